@@ -1,0 +1,9 @@
+# Cross-compiles letter-codes for 64-bit Windows with MinGW-w64:
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
+
+# Link the compiler's runtime libraries statically, so that the .exe runs
+# on its own, needing only the DLLs that come with Windows.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
