@@ -13,7 +13,7 @@ src=$1 work=$2 expected=$3 generator=$4 werror=$5
 for tool in x86_64-w64-mingw32-g++ wine wineboot wineserver; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "Windows check skipped: $tool not found" \
-             "(on Debian: apt-get install g++-mingw-w64-x86-64-posix wine64)"
+             "(on Debian: apt-get install g++-mingw-w64-x86-64-posix wine wine64)"
         exit 77
     fi
 done
