@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles letter-codes for 64-bit Windows with MinGW-w64:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
@@ -7,3 +8,9 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
 # Link the compiler's runtime libraries statically, so that the .exe runs
 # on its own, needing only the DLLs that come with Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# The tests run the .exe under Wine, where it is installed.
+find_program(WINE_PROGRAM wine)
+if(WINE_PROGRAM)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh")
+endif()

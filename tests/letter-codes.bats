@@ -1,43 +1,95 @@
 #!/usr/bin/env bats
-# Black-box tests of the built program, named by LETTER_CODES. The table it
-# must print is written out by hand in expected-table.txt beside this file.
-
-bats_require_minimum_version 1.5.0
+# SPDX-License-Identifier: MIT
+# Black-box tests of the built program. CTest sets:
+#   LETTER_CODES           the program under test;
+#   LETTER_CODES_EMULATOR  the command that runs it, when it was built for
+#                          another system (Wine, for a Windows build);
+#   LETTER_CODES_LINE_END  crlf where text-mode output ends each line with
+#                          CR LF, as on Windows; lf, the default, elsewhere.
+# The table it must print is written out by hand in expected-table.txt beside
+# this file, with LF line ends.
+#
+# The suite keeps to what bats 1.2.1 has: no bats_require_minimum_version,
+# no "run -N", no BATS_TEST_TMPDIR.
 
 setup() {
     : "${LETTER_CODES:?LETTER_CODES must name the program under test}"
-    expected="$BATS_TEST_DIRNAME/expected-table.txt"
-    out="$BATS_TEST_TMPDIR/out"
-    err="$BATS_TEST_TMPDIR/err"
+    work=$(mktemp -d "${BATS_TMPDIR:-/tmp}/letter-codes.XXXXXX")
+    out=$work/out
+    err=$work/err
+    expected=$work/expected
+    case ${LETTER_CODES_LINE_END:-lf} in
+    lf)
+        eol=$'\n'
+        cp "$BATS_TEST_DIRNAME/expected-table.txt" "$expected"
+        ;;
+    crlf)
+        eol=$'\r\n'
+        awk '{ printf "%s\r\n", $0 }' "$BATS_TEST_DIRNAME/expected-table.txt" >"$expected"
+        ;;
+    *)
+        echo "LETTER_CODES_LINE_END must be lf or crlf, not $LETTER_CODES_LINE_END"
+        return 1
+        ;;
+    esac
+}
+
+teardown() {
+    rm -rf "$work"
 }
 
 # Runs the program with the caller's arguments and redirections, keeping its
 # stderr in $err and its exit status in $status. The timeout turns a program
-# that waits for input into a failure instead of a hang.
+# that waits for input into a failure instead of a hang; it is generous
+# because Wine can be slow to start.
 letter_codes() {
+    local command=(timeout 60)
+    if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
+        command+=("$LETTER_CODES_EMULATOR")
+    fi
     status=0
-    timeout 10 "$LETTER_CODES" "$@" 2>"$err" || status=$?
+    "${command[@]}" "$LETTER_CODES" "$@" 2>"$err" || status=$?
+}
+
+# What the last run did, for the log of a failing test. cat -vet shows a tab
+# as ^I, a carriage return as ^M and the end of each line as $.
+show_run() {
+    echo "exit status: $status"
+    echo "standard error:"
+    cat -vet "$err"
+    if [ -f "$out" ]; then
+        echo "standard output:"
+        cat -vet "$out"
+    fi
 }
 
 # The whole table in $out, byte for byte, nothing on stderr, status 0.
 assert_table() {
-    if ! cmp "$expected" "$out"; then
-        echo "standard output, tabs as ^I and line ends as \$:"
-        cat -A "$out"
-        return 1
+    if cmp "$expected" "$out" && [ ! -s "$err" ] && [ "$status" -eq 0 ]; then
+        return 0
     fi
-    if [ -s "$err" ]; then
-        echo "unexpected standard error:"
-        cat "$err"
-        return 1
-    fi
-    [ "$status" -eq 0 ]
+    echo "expected: the table with $LETTER_CODES_LINE_END line ends, an empty stderr, status 0"
+    show_run
+    return 1
 }
 
-# Status 1 and exactly one diagnostic line, ending in the reason $1.
+# Status 1 and one line on stderr: "letter-codes: write error: " and the
+# reason $1, or any reason at all when $1 is empty.
 assert_write_error() {
-    [ "$status" -eq 1 ]
-    printf 'letter-codes: write error: %s\n' "$1" | cmp - "$err"
+    local prefix="letter-codes: write error: " message
+    message=$(cat "$err"; echo .)
+    message=${message%.}
+    if [ "$status" -eq 1 ]; then
+        if [ -n "$1" ] && [ "$message" = "$prefix$1$eol" ]; then
+            return 0
+        fi
+        if [ -z "$1" ] && [[ $message == "$prefix"?*"$eol" && ${message%"$eol"} != *$'\n'* ]]; then
+            return 0
+        fi
+    fi
+    echo "expected: status 1 and the one line \"$prefix${1:-REASON}\" on stderr"
+    show_run
+    return 1
 }
 
 @test "prints the code table of a to z, byte for byte" {
@@ -66,9 +118,9 @@ assert_write_error() {
     assert_table
 
     # A pipe whose writer stays open and never writes: a read would block.
-    mkfifo "$BATS_TEST_TMPDIR/stdin"
-    exec {writer}<>"$BATS_TEST_TMPDIR/stdin"
-    letter_codes <"$BATS_TEST_TMPDIR/stdin" >"$out"
+    mkfifo "$work/stdin"
+    exec {writer}<>"$work/stdin"
+    letter_codes <"$work/stdin" >"$out"
     exec {writer}>&-
     assert_table
 }
@@ -81,14 +133,44 @@ assert_write_error() {
     assert_write_error "Bad file descriptor"
 
     # A pipe whose reader has gone. With SIGPIPE ignored the write itself
-    # fails, as it does under a shell or service that ignores the signal.
-    mkfifo "$BATS_TEST_TMPDIR/stdout"
-    exec {reader}<>"$BATS_TEST_TMPDIR/stdout"
-    exec {writer}>"$BATS_TEST_TMPDIR/stdout"
+    # fails, as it does under a shell or service that ignores the signal,
+    # and on Windows, which has no such signal. Wine gives its own reason.
+    mkfifo "$work/stdout"
+    exec {reader}<>"$work/stdout"
+    exec {writer}>"$work/stdout"
     exec {reader}<&-
     trap '' PIPE
     letter_codes >&"$writer"
     trap - PIPE
     exec {writer}>&-
-    assert_write_error "Broken pipe"
+    if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
+        assert_write_error ""
+    else
+        assert_write_error "Broken pipe"
+    fi
+}
+
+@test "a reader that has gone ends the program by SIGPIPE, as it ends any filter" {
+    if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
+        skip "the program runs under an emulator, and Windows has no SIGPIPE"
+    fi
+    # The signal must be at its default in the program even where the test
+    # runner was started with it ignored.
+    if ! env --default-signal=PIPE true 2>/dev/null; then
+        skip "this env cannot reset a signal to its default"
+    fi
+    mkfifo "$work/stdout"
+    exec {reader}<>"$work/stdout"
+    exec {writer}>"$work/stdout"
+    exec {reader}<&-
+    status=0
+    env --default-signal=PIPE timeout 60 "$LETTER_CODES" >&"$writer" 2>"$err" || status=$?
+    exec {writer}>&-
+    # A shell reports death by signal 13 (SIGPIPE) as 128 + 13.
+    if [ "$status" -eq 141 ] && [ ! -s "$err" ]; then
+        return 0
+    fi
+    echo "expected: status 141 (killed by SIGPIPE) and an empty stderr"
+    show_run
+    return 1
 }
