@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // letter-codes: print the character code of each letter from "a" to "z",
 // in decimal and in upper-case hexadecimal, followed by the letter itself.
 
