@@ -9,8 +9,9 @@
 # The table it must print is written out by hand in expected-table.txt beside
 # this file, with LF line ends.
 #
-# The suite keeps to what bats 1.2.1 has: no bats_require_minimum_version,
-# no "run -N", no BATS_TEST_TMPDIR.
+# The suite keeps to what bats 1.2.1 has (no bats_require_minimum_version,
+# no "run -N", no BATS_TEST_TMPDIR), and to the bash 3.2 of macOS (file
+# descriptors by number, not {name}; bats keeps 3 for itself).
 
 setup() {
     : "${LETTER_CODES:?LETTER_CODES must name the program under test}"
@@ -18,7 +19,8 @@ setup() {
     out=$work/out
     err=$work/err
     expected=$work/expected
-    case ${LETTER_CODES_LINE_END:-lf} in
+    line_end=${LETTER_CODES_LINE_END:-lf}
+    case $line_end in
     lf)
         eol=$'\n'
         cp "$BATS_TEST_DIRNAME/expected-table.txt" "$expected"
@@ -28,10 +30,24 @@ setup() {
         awk '{ printf "%s\r\n", $0 }' "$BATS_TEST_DIRNAME/expected-table.txt" >"$expected"
         ;;
     *)
-        echo "LETTER_CODES_LINE_END must be lf or crlf, not $LETTER_CODES_LINE_END"
+        echo "LETTER_CODES_LINE_END must be lf or crlf, not $line_end"
         return 1
         ;;
     esac
+
+    # The command that runs the program. The timeout turns a program that
+    # waits for input into a failure instead of a hang; it is generous
+    # because Wine can be slow to start. macOS has no timeout(1), and there
+    # an alarm, which outlives exec, does the same.
+    if command -v timeout >/dev/null 2>&1; then
+        program=(timeout 60)
+    else
+        program=(perl -e 'alarm shift; exec @ARGV or die "$ARGV[0]: $!\n"' 60)
+    fi
+    if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
+        program+=("$LETTER_CODES_EMULATOR")
+    fi
+    program+=("$LETTER_CODES")
 }
 
 teardown() {
@@ -39,16 +55,10 @@ teardown() {
 }
 
 # Runs the program with the caller's arguments and redirections, keeping its
-# stderr in $err and its exit status in $status. The timeout turns a program
-# that waits for input into a failure instead of a hang; it is generous
-# because Wine can be slow to start.
+# stderr in $err and its exit status in $status.
 letter_codes() {
-    local command=(timeout 60)
-    if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
-        command+=("$LETTER_CODES_EMULATOR")
-    fi
     status=0
-    "${command[@]}" "$LETTER_CODES" "$@" 2>"$err" || status=$?
+    "${program[@]}" "$@" 2>"$err" || status=$?
 }
 
 # What the last run did, for the log of a failing test. cat -vet shows a tab
@@ -68,7 +78,7 @@ assert_table() {
     if cmp "$expected" "$out" && [ ! -s "$err" ] && [ "$status" -eq 0 ]; then
         return 0
     fi
-    echo "expected: the table with $LETTER_CODES_LINE_END line ends, an empty stderr, status 0"
+    echo "expected: the table with $line_end line ends, an empty stderr, status 0"
     show_run
     return 1
 }
@@ -119,15 +129,17 @@ assert_write_error() {
 
     # A pipe whose writer stays open and never writes: a read would block.
     mkfifo "$work/stdin"
-    exec {writer}<>"$work/stdin"
+    exec 8<>"$work/stdin"
     letter_codes <"$work/stdin" >"$out"
-    exec {writer}>&-
+    exec 8>&-
     assert_table
 }
 
 @test "a table that cannot be written is reported, with status 1" {
-    letter_codes >/dev/full
-    assert_write_error "No space left on device"
+    if [ -e /dev/full ]; then
+        letter_codes >/dev/full
+        assert_write_error "No space left on device"
+    fi
 
     letter_codes >&-
     assert_write_error "Bad file descriptor"
@@ -136,13 +148,11 @@ assert_write_error() {
     # fails, as it does under a shell or service that ignores the signal,
     # and on Windows, which has no such signal. Wine gives its own reason.
     mkfifo "$work/stdout"
-    exec {reader}<>"$work/stdout"
-    exec {writer}>"$work/stdout"
-    exec {reader}<&-
+    exec 8<>"$work/stdout" 9>"$work/stdout" 8<&-
     trap '' PIPE
-    letter_codes >&"$writer"
+    letter_codes >&9
     trap - PIPE
-    exec {writer}>&-
+    exec 9>&-
     if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
         assert_write_error ""
     else
@@ -160,12 +170,10 @@ assert_write_error() {
         skip "this env cannot reset a signal to its default"
     fi
     mkfifo "$work/stdout"
-    exec {reader}<>"$work/stdout"
-    exec {writer}>"$work/stdout"
-    exec {reader}<&-
+    exec 8<>"$work/stdout" 9>"$work/stdout" 8<&-
     status=0
-    env --default-signal=PIPE timeout 60 "$LETTER_CODES" >&"$writer" 2>"$err" || status=$?
-    exec {writer}>&-
+    env --default-signal=PIPE "${program[@]}" >&9 2>"$err" || status=$?
+    exec 9>&-
     # A shell reports death by signal 13 (SIGPIPE) as 128 + 13.
     if [ "$status" -eq 141 ] && [ ! -s "$err" ]; then
         return 0
