@@ -1,7 +1,13 @@
 # SPDX-License-Identifier: MIT
-# Release archives: "cpack" in a built tree makes the binary one (a .zip for
-# Windows, a .tar.gz elsewhere); "cpack --config CPackSourceConfig.cmake"
-# makes the source one, without Git's files or any build tree.
+# Release archives, made by CPack in a built tree: "cpack" makes the binary
+# one (a .zip for Windows, a .tar.gz elsewhere), "cpack --config
+# CPackSourceConfig.cmake" the source one, which holds the files of Git's
+# HEAD commit and nothing else. Both come out the same, byte for byte, from
+# any build of one commit: cmake/packaging-start.cmake chooses the date and
+# checks the tools when cpack starts, cmake/packaging-repack.cmake rewrites
+# each archive CPack made in a fixed order, with fixed owners, modes and
+# times. CPack then writes a .sha256 file beside each one.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "The letter-codes authors")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
@@ -11,9 +17,22 @@ else()
     set(CPACK_GENERATOR TGZ)
 endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
-# The patterns are matched against full paths, so they start at this folder.
-string(REGEX REPLACE "[][^$.*+?|(){}\\]" "\\\\\\0" source_dir "${PROJECT_SOURCE_DIR}")
-string(REGEX REPLACE "[][^$.*+?|(){}\\]" "\\\\\\0" binary_dir "${PROJECT_BINARY_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES
-    "^${source_dir}/\\.git/" "^${source_dir}/build[^/]*/" "^${binary_dir}/" "~$" "\\.swp$")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+
+# The source archive is not copied from the work tree: when cpack starts,
+# the start script unpacks "git archive HEAD" into a folder of the build tree
+# and points CPack there, so nothing needs to be ignored.
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_BINARY_DIR}/_CPack_Packages/letter-codes-git-archive;/")
+set(CPACK_SOURCE_IGNORE_FILES "")
+
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-start.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-repack.cmake)
+# What those two scripts need to know at cpack time.
+set(CPACK_LETTER_CODES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_LETTER_CODES_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_LETTER_CODES_DATE_FILE ${CMAKE_CURRENT_LIST_DIR}/release-date.cmake)
 include(CPack)
