@@ -9,8 +9,7 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
 # on its own, needing only the DLLs that come with Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# The tests run the .exe under Wine, where it is installed.
-find_program(WINE_PROGRAM wine)
-if(WINE_PROGRAM)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh")
-endif()
+# The tests run the .exe under Wine. wine-run.sh looks for Wine each time it
+# runs, and exits 77 (skipped, to CTest) without it, so Wine installed after
+# configuring is enough.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh")

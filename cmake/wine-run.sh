@@ -10,7 +10,14 @@
 # written under $HOME: the menu builder, which would add desktop entries
 # there, is turned off, and so are the .NET and HTML engines that a new
 # prefix would otherwise offer to download.
+#
+# Without Wine it says so on stderr and exits 77, which the tests report as
+# skipped: installing Wine is then enough, with no need to configure again.
 set -eu
+if ! command -v wine >/dev/null 2>&1 || ! command -v wineboot >/dev/null 2>&1; then
+    echo "wine-run.sh: Wine was not found on PATH, so $1 cannot run: install Wine (on Debian: apt-get install wine wine64); the tests look for it again each time they run." >&2
+    exit 77
+fi
 if [ -z "${WINEPREFIX:-}" ]; then
     WINEPREFIX=$(cd "$(dirname "$1")" && pwd)/wine-prefix
 fi

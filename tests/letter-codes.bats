@@ -1,11 +1,16 @@
 #!/usr/bin/env bats
 # SPDX-License-Identifier: MIT
-# Black-box tests of the built program. CTest sets:
+# Black-box tests of the built program. CTest runs them through run-suite.sh,
+# which sets:
 #   LETTER_CODES           the program under test;
-#   LETTER_CODES_EMULATOR  the command that runs it, when it was built for
-#                          another system (Wine, for a Windows build);
-#   LETTER_CODES_LINE_END  crlf where text-mode output ends each line with
-#                          CR LF, as on Windows; lf, the default, elsewhere.
+#   LETTER_CODES_EMULATOR  the command that runs it, one word a line, when it
+#                          was built for another system (wine-run.sh for a
+#                          Windows build, qemu-user for another processor);
+#   LETTER_CODES_SYSTEM    windows for a program built for Windows, whose
+#                          text-mode output ends each line with CR LF and
+#                          which has no SIGPIPE; posix, the default, elsewhere.
+# By hand, LETTER_CODES alone tests a program built for this system:
+#   LETTER_CODES=/usr/bin/letter-codes bats tests/letter-codes.bats
 # The table it must print is written out by hand in expected-table.txt beside
 # this file, with LF line ends.
 #
@@ -19,18 +24,21 @@ setup() {
     out=$work/out
     err=$work/err
     expected=$work/expected
-    line_end=${LETTER_CODES_LINE_END:-lf}
-    case $line_end in
-    lf)
+    case ${LETTER_CODES_SYSTEM:-posix} in
+    posix)
+        windows=false
+        line_end=LF
         eol=$'\n'
         cp "$BATS_TEST_DIRNAME/expected-table.txt" "$expected"
         ;;
-    crlf)
+    windows)
+        windows=true
+        line_end="CR LF"
         eol=$'\r\n'
         awk '{ printf "%s\r\n", $0 }' "$BATS_TEST_DIRNAME/expected-table.txt" >"$expected"
         ;;
     *)
-        echo "LETTER_CODES_LINE_END must be lf or crlf, not $line_end"
+        echo "LETTER_CODES_SYSTEM must be posix or windows, not $LETTER_CODES_SYSTEM"
         return 1
         ;;
     esac
@@ -42,10 +50,12 @@ setup() {
     if command -v timeout >/dev/null 2>&1; then
         program=(timeout 60)
     else
-        program=(perl -e 'alarm shift; exec @ARGV or die "$ARGV[0]: $!\n"' 60)
+        program=(perl -e 'alarm shift; exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"' 60)
     fi
     if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
-        program+=("$LETTER_CODES_EMULATOR")
+        while IFS= read -r word; do
+            program+=("$word")
+        done <<<"$LETTER_CODES_EMULATOR"
     fi
     program+=("$LETTER_CODES")
 }
@@ -135,25 +145,29 @@ assert_write_error() {
     assert_table
 }
 
-@test "a table that cannot be written is reported, with status 1" {
-    if [ -e /dev/full ]; then
-        letter_codes >/dev/full
-        assert_write_error "No space left on device"
+@test "a full disk is reported as a write error, with status 1" {
+    if [ ! -e /dev/full ]; then
+        skip "this system has no /dev/full"
     fi
+    letter_codes >/dev/full
+    assert_write_error "No space left on device"
+}
 
+@test "a closed stdout or a reader that has gone is reported, with status 1" {
     letter_codes >&-
     assert_write_error "Bad file descriptor"
 
     # A pipe whose reader has gone. With SIGPIPE ignored the write itself
     # fails, as it does under a shell or service that ignores the signal,
-    # and on Windows, which has no such signal. Wine gives its own reason.
+    # and on Windows, which has no such signal. There the reason is the C
+    # runtime's own (Wine's says "Invalid argument").
     mkfifo "$work/stdout"
     exec 8<>"$work/stdout" 9>"$work/stdout" 8<&-
     trap '' PIPE
     letter_codes >&9
     trap - PIPE
     exec 9>&-
-    if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
+    if $windows; then
         assert_write_error ""
     else
         assert_write_error "Broken pipe"
@@ -161,18 +175,22 @@ assert_write_error() {
 }
 
 @test "a reader that has gone ends the program by SIGPIPE, as it ends any filter" {
-    if [ -n "${LETTER_CODES_EMULATOR:-}" ]; then
-        skip "the program runs under an emulator, and Windows has no SIGPIPE"
+    if $windows; then
+        skip "Windows has no SIGPIPE"
     fi
     # The signal must be at its default in the program even where the test
     # runner was started with it ignored.
-    if ! env --default-signal=PIPE true 2>/dev/null; then
-        skip "this env cannot reset a signal to its default"
+    if env --default-signal=PIPE true 2>/dev/null; then
+        default_pipe=(env --default-signal=PIPE)
+    elif perl -e 1 2>/dev/null; then
+        default_pipe=(perl -e '$SIG{PIPE} = "DEFAULT"; exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"')
+    else
+        skip "neither env --default-signal nor perl is here to reset SIGPIPE to its default"
     fi
     mkfifo "$work/stdout"
     exec 8<>"$work/stdout" 9>"$work/stdout" 8<&-
     status=0
-    env --default-signal=PIPE "${program[@]}" >&9 2>"$err" || status=$?
+    "${default_pipe[@]}" "${program[@]}" >&9 2>"$err" || status=$?
     exec 9>&-
     # A shell reports death by signal 13 (SIGPIPE) as 128 + 13.
     if [ "$status" -eq 141 ] && [ ! -s "$err" ]; then
