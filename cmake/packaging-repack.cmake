@@ -36,7 +36,7 @@ function(letter_codes_run)
     endif()
 endfunction()
 
-if(NOT epoch MATCHES "^[0-9]+$" OR NOT CPACK_LETTER_CODES_TAR)
+if(NOT epoch MATCHES "^[0-9]+$")
     letter_codes_fail("cmake/packaging-start.cmake did not run: CPACK_PROJECT_CONFIG_FILE must name it.")
 endif()
 # Tools' messages and zip's DOS times do not depend on the builder's settings.
@@ -45,6 +45,9 @@ set(ENV{TZ} UTC)
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     get_filename_component(package_name ${package} NAME)
+    if(NOT package_name MATCHES "\\.(tar\\.gz|zip)$")
+        continue()  # another generator's package, left as CPack made it
+    endif()
     set(work ${CPACK_TOPLEVEL_DIRECTORY}/letter-codes-repack)
     file(REMOVE_RECURSE ${work})
     file(MAKE_DIRECTORY ${work}/unpacked ${work}/normal)
@@ -56,7 +59,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     endif()
     # The source archive unpacks into letter-codes-VERSION, as a source
     # tree is named; its file keeps CPack's name, ...-Source.tar.gz.
-    if(package_name STREQUAL "${CPACK_SOURCE_PACKAGE_FILE_NAME}.tar.gz")
+    if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
         set(folder ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION})
         file(RENAME ${work}/unpacked/${top} ${work}/unpacked/${folder})
     else()
@@ -71,7 +74,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(package_name MATCHES "\\.tar\\.gz$")
         letter_codes_run(COMMAND ${CPACK_LETTER_CODES_GZIP} -9 --no-name --stdout ${work}/normal.tar
             OUTPUT_FILE ${package})
-    elseif(package_name MATCHES "\\.zip$")
+    else()
         # Unpacked from the normalised tar, every file has its final mode and
         # time (tar sets both, for any user); zip takes them from there, in
         # the order of the list.
@@ -84,8 +87,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         file(REMOVE ${package})
         letter_codes_run(COMMAND ${CPACK_LETTER_CODES_ZIP} -q -X -9 ${package} -@
             INPUT_FILE ${work}/members.txt WORKING_DIRECTORY ${work}/normal)
-    else()
-        letter_codes_fail("${package_name} is neither a .tar.gz nor a .zip.")
     endif()
     file(REMOVE_RECURSE ${work})
 endforeach()

@@ -13,14 +13,17 @@ macro(letter_codes_need variable tool why)
     endif()
 endmacro()
 
-# Tools are looked for on PATH only, as the builder chose them.
-# GNU tar writes the archives: other tars cannot sort their members.
-find_program(CPACK_LETTER_CODES_TAR NAMES gtar tar NO_CMAKE_SYSTEM_PATH)
-letter_codes_need(CPACK_LETTER_CODES_TAR "GNU tar" "the release archives are written by GNU tar 1.28 or newer")
-execute_process(COMMAND ${CPACK_LETTER_CODES_TAR} --version
-    OUTPUT_VARIABLE tar_version ERROR_QUIET)
-if(NOT tar_version MATCHES "GNU tar\\)? ([0-9.]+)" OR CMAKE_MATCH_1 VERSION_LESS 1.28)
-    message(FATAL_ERROR "letter-codes: the release archives are written by GNU tar 1.28 or newer (for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
+# Tools are looked for on PATH only, as the builder chose them. GNU tar
+# writes the archives again: other tars cannot sort their members. Any other
+# CPack generator a packager asks for (-G) is left as CPack makes it.
+if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
+    find_program(CPACK_LETTER_CODES_TAR NAMES gtar tar NO_CMAKE_SYSTEM_PATH)
+    letter_codes_need(CPACK_LETTER_CODES_TAR "GNU tar" "the release archives are written by GNU tar 1.28 or newer")
+    execute_process(COMMAND ${CPACK_LETTER_CODES_TAR} --version
+        OUTPUT_VARIABLE tar_version ERROR_QUIET)
+    if(NOT tar_version MATCHES "GNU tar\\)? ([0-9.]+)" OR CMAKE_MATCH_1 VERSION_LESS 1.28)
+        message(FATAL_ERROR "letter-codes: the release archives are written by GNU tar 1.28 or newer (for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
+    endif()
 endif()
 if(CPACK_GENERATOR STREQUAL "TGZ")
     find_program(CPACK_LETTER_CODES_GZIP gzip NO_CMAKE_SYSTEM_PATH)
@@ -28,8 +31,6 @@ if(CPACK_GENERATOR STREQUAL "TGZ")
 elseif(CPACK_GENERATOR STREQUAL "ZIP")
     find_program(CPACK_LETTER_CODES_ZIP zip NO_CMAKE_SYSTEM_PATH)
     letter_codes_need(CPACK_LETTER_CODES_ZIP zip "the .zip archive is written by Info-ZIP's zip")
-else()
-    message(FATAL_ERROR "letter-codes: the release archives are .tar.gz or .zip; CPack generator ${CPACK_GENERATOR} is not handled.")
 endif()
 
 set(letter_codes_is_source FALSE)
