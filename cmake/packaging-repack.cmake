@@ -27,14 +27,16 @@ macro(letter_codes_fail message)
     message(FATAL_ERROR "letter-codes: ${message}")
 endmacro()
 
-# run(COMMAND...) with execute_process's options: fails on a non-zero status.
-function(letter_codes_run)
-    execute_process(${ARGN} RESULT_VARIABLE status ERROR_VARIABLE error)
-    if(NOT status EQUAL 0)
-        list(GET ARGN 1 tool)
-        letter_codes_fail("${tool} failed (${status}) while rewriting the archive:\n${error}")
+# letter_codes_run(COMMAND... [execute_process options]): fails on a
+# non-zero status. A macro, so that OUTPUT_VARIABLE reaches the caller.
+macro(letter_codes_run)
+    execute_process(${ARGN} RESULT_VARIABLE run_status ERROR_VARIABLE run_error)
+    if(NOT run_status EQUAL 0)
+        set(run_command ${ARGN})
+        list(GET run_command 1 run_tool)
+        letter_codes_fail("${run_tool} failed (${run_status}) while rewriting the archive:\n${run_error}")
     endif()
-endfunction()
+endmacro()
 
 if(NOT epoch MATCHES "^[0-9]+$")
     letter_codes_fail("cmake/packaging-start.cmake did not run: CPACK_PROJECT_CONFIG_FILE must name it.")
@@ -51,9 +53,18 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(work ${CPACK_TOPLEVEL_DIRECTORY}/letter-codes-repack)
     file(REMOVE_RECURSE ${work})
     file(MAKE_DIRECTORY ${work}/unpacked ${work}/normal)
-    file(ARCHIVE_EXTRACT INPUT ${package} DESTINATION ${work}/unpacked)
-    file(GLOB top RELATIVE ${work}/unpacked ${work}/unpacked/*)
+    # Its one folder. (No file(GLOB) here, nor below: the build tree's path
+    # may hold [ ] * ?, which a pattern would read as wildcards.)
+    letter_codes_run(COMMAND ${CMAKE_COMMAND} -E tar tf ${package} OUTPUT_VARIABLE listing)
+    string(REGEX REPLACE "/[^\n]*" "" top "${listing}")
+    string(REGEX REPLACE "\n+$" "" top "${top}")
+    string(REPLACE "\n" ";" top "${top}")
+    list(REMOVE_DUPLICATES top)
     list(LENGTH top count)
+    if(listing STREQUAL "" AND CPACK_TOPLEVEL_DIRECTORY MATCHES "[][]")
+        letter_codes_fail("CPack made ${package_name} empty: it reads the [ ] in the build tree's path as a wildcard. Build in a folder whose path has no [ or ].")
+    endif()
+    file(ARCHIVE_EXTRACT INPUT ${package} DESTINATION ${work}/unpacked)
     if(NOT count EQUAL 1 OR NOT IS_DIRECTORY ${work}/unpacked/${top})
         letter_codes_fail("${package_name} should hold one folder, not: ${top}")
     endif()
@@ -77,13 +88,11 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     else()
         # Unpacked from the normalised tar, every file has its final mode and
         # time (tar sets both, for any user); zip takes them from there, in
-        # the order of the list.
+        # the tar's order.
         letter_codes_run(COMMAND ${CPACK_LETTER_CODES_TAR} --extract --preserve-permissions
             --file=${work}/normal.tar -C ${work}/normal)
-        file(GLOB_RECURSE members RELATIVE ${work}/normal LIST_DIRECTORIES true ${work}/normal/*)
-        list(SORT members)
-        string(REPLACE ";" "\n" members "${members}")
-        file(WRITE ${work}/members.txt "${members}\n")
+        letter_codes_run(COMMAND ${CPACK_LETTER_CODES_TAR} --list --file=${work}/normal.tar
+            OUTPUT_FILE ${work}/members.txt)
         file(REMOVE ${package})
         letter_codes_run(COMMAND ${CPACK_LETTER_CODES_ZIP} -q -X -9 ${package} -@
             INPUT_FILE ${work}/members.txt WORKING_DIRECTORY ${work}/normal)
