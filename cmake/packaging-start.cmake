@@ -89,7 +89,10 @@ if(letter_codes_is_source)
     set(tree ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-git-archive)
     file(REMOVE_RECURSE ${tree})
     file(MAKE_DIRECTORY ${tree})
-    letter_codes_git(-c tar.umask=022 archive --format=tar -o ${tree}.tar HEAD)
+    # The files as committed, with LF line ends even where the checkout
+    # has CR LF (core.autocrlf), and modes 0644 and 0755 whatever the umask.
+    letter_codes_git(-c core.autocrlf=false -c core.eol=lf -c tar.umask=022
+        archive --format=tar -o ${tree}.tar HEAD)
     file(ARCHIVE_EXTRACT INPUT ${tree}.tar DESTINATION ${tree})
     file(REMOVE ${tree}.tar)
     set(CPACK_INSTALLED_DIRECTORIES "${tree};/")
