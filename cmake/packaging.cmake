@@ -23,12 +23,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
-# The source archive is not copied from the work tree: when cpack starts,
-# the start script unpacks "git archive HEAD" into a folder of the build tree
-# and points CPack there, so nothing needs to be ignored.
-set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_BINARY_DIR}/_CPack_Packages/letter-codes-git-archive;/")
-set(CPACK_SOURCE_IGNORE_FILES "")
-
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-start.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-repack.cmake)
 # What those two scripts need to know at cpack time.
