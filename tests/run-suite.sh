@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Runs the command-line suite, letter-codes.bats beside this script, for CTest:
 #
-#   run-suite.sh [--skip-note FILE] BATS SYSTEM PROGRAM [EMULATOR [ARGUMENT...]]
-#   run-suite.sh --show-skip-note FILE
+#   run-suite.sh BATS SYSTEM PROGRAM [EMULATOR [ARGUMENT...]]
 #
 # BATS is the bats found at configure time; when it names no program, bats is
 # looked for on PATH now, so that installing it later needs no new configure.
@@ -15,27 +14,14 @@
 # An emulator's first start can be slow (Wine makes its prefix then), so the
 # program is run once through it before the timed suite. An emulator that
 # cannot work here (wine-run.sh without Wine) says why on stderr, prints
-# nothing on stdout and exits 77; this script then prints that reason, keeps
-# it in the --skip-note FILE, and exits 77, which CTest reports as skipped.
+# nothing on stdout and exits 77; this script then prints that reason and
+# exits 77, which CTest reports as skipped (skip-note.sh keeps the reason).
 # The suite's results are in TAP, so that CTest's log shows each case, and
 # each case skipped with its reason.
 set -u
 
-if [ "${1:-}" = --show-skip-note ]; then
-    if [ -f "$2" ]; then
-        cat "$2"
-    fi
-    exit 0
-fi
-
-note=
-if [ "${1:-}" = --skip-note ]; then
-    note=$2
-    shift 2
-    rm -f "$note"
-fi
 if [ "$#" -lt 3 ]; then
-    echo "usage: run-suite.sh [--skip-note FILE] BATS SYSTEM PROGRAM [EMULATOR [ARGUMENT...]]" >&2
+    echo "usage: run-suite.sh BATS SYSTEM PROGRAM [EMULATOR [ARGUMENT...]]" >&2
     exit 2
 fi
 bats=$1 system=$2 program=$3
@@ -70,12 +56,6 @@ if [ "$#" -gt 0 ]; then
     status=$?
     if [ "$status" -eq 77 ] && [ ! -s "$scratch/out" ] && [ -s "$scratch/err" ]; then
         cat "$scratch/err"
-        if [ -n "$note" ]; then
-            {
-                printf 'The command-line tests were skipped: '
-                cat "$scratch/err"
-            } >"$note"
-        fi
         rm -rf "$scratch"
         exit 77
     fi
