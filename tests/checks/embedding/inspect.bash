@@ -76,7 +76,7 @@ tests_run_in() {
     listed=$(test_names "$dir" | tr '\n' ' ')
     [ "$listed" = "letter-codes-command-line letter-codes-manual-page " ] ||
         fail "ctest -N in $dir lists: ${listed:-no tests}"
-    grep -F -- "-- " "$log" | grep -qF "$dir" ||
+    grep -E "^(-- )?letter-codes: " "$log" | grep -qF "$dir" ||
         fail "no message says that the tests run in $dir"
     all_cases_ran "$log" >/dev/null || fail "not every case of letter-codes' tests ran in $dir"
 }
@@ -117,7 +117,7 @@ opted-in)
     all_cases_ran "$log" || fail "not every case of letter-codes' tests ran"
     ;;
 no-version)
-    grep -qxF -- '-- parent: CMAKE_PROJECT_VERSION is []' "$log" ||
+    grep -qxE '(-- )?parent: CMAKE_PROJECT_VERSION is \[\]' "$log" ||
         fail "the parent's CMAKE_PROJECT_VERSION is no longer its own (none): $(grep -F 'parent: CMAKE_PROJECT_VERSION' "$log")"
     letter_codes_version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$(cache_value LETTER_CODES_WORK_TREE)/CMakeLists.txt" | head -n 1)
     [ -n "$letter_codes_version" ] || fail "letter-codes' version was not found in its CMakeLists.txt"
@@ -140,7 +140,7 @@ windows)
 tests-without-testing | tests-with-testing-off)
     tests_run_in "$tree/letter-codes"
     if [ "$case" = tests-with-testing-off ]; then
-        grep -F -- "-- " "$log" | grep -F "$tree/letter-codes" | grep -qF BUILD_TESTING ||
+        grep -E "^(-- )?letter-codes: " "$log" | grep -F "$tree/letter-codes" | grep -qF BUILD_TESTING ||
             fail "the message does not say that the parent's BUILD_TESTING is OFF"
     fi
     ;;
