@@ -6,8 +6,8 @@
 #   inspect.bash CASE LOG TREE
 #
 # LOG holds the configure, build and test output; CASE names what the tree
-# must show. Each case checks that letter-codes adds its program, its
-# install rules and what was asked for, and leaves the parent's own
+# must show. Each case checks that the program letter-codes adds prints the
+# table, that letter-codes adds its install rules and what was asked for, and leaves the parent's own
 # packaging, tests and documents as the parent's.
 set -euo pipefail
 case=$1 log=$2 tree=$3
@@ -80,6 +80,23 @@ tests_run_in() {
         fail "no message says that the tests run in $dir"
     all_cases_ran "$log" >/dev/null || fail "not every case of letter-codes' tests ran in $dir"
 }
+
+# The program that the parent built prints the table, byte for byte (with
+# CR LF line ends from Windows, run under Wine).
+work_tree=$(cache_value LETTER_CODES_WORK_TREE)
+expected=$work_tree/tests/expected-table.txt
+program=$(cache_value letter-codes_BINARY_DIR)/letter-codes
+if [ "$case" = windows ]; then
+    # Wine's prefix and its server's folder stay in the tree.
+    export WINEPREFIX=$tree/wine-prefix TMPDIR=$tree/tmp
+    mkdir -p "$TMPDIR"
+    output=$("$work_tree/cmake/wine-run.sh" "$program.exe" | od -c)
+    wineserver -w
+    [ "$output" = "$(awk '{ printf "%s\r\n", $0 }' "$expected" | od -c)" ] ||
+        fail "the parent's letter-codes.exe does not print the table"
+else
+    "$program" | cmp - "$expected" || fail "the parent's letter-codes does not print the table"
+fi
 
 case $case in
 packaged)
