@@ -170,15 +170,15 @@ names)
     entries() {
         sed -n 's/^\([^#/][^:]*\):[A-Z]*=.*/\1/p' "$1/CMakeCache.txt" | LC_ALL=C sort
     }
-    added=$(LC_ALL=C comm -13 <(entries "$without") <(entries "$tree") | grep -vE '^(LETTER_CODES_|letter-codes_)' || true)
-    [ -z "$added" ] || fail "letter-codes adds cache entries named for no one:" $added
-    added=$(LC_ALL=C comm -13 <(test_names "$without") <(test_names "$tree"))
-    [ -n "$added" ] || fail "letter-codes added no tests"
-    if grep -v '^letter-codes' <<<"$added"; then
+    entries_added=$(LC_ALL=C comm -13 <(entries "$without") <(entries "$tree") | tr '\n' ' ')
+    unnamed=$(tr ' ' '\n' <<<"$entries_added" | grep -vE '^(LETTER_CODES_|letter-codes_|$)' | tr '\n' ' ' || true)
+    [ -z "$unnamed" ] || fail "letter-codes adds cache entries named for no one: $unnamed"
+    tests_added=$(LC_ALL=C comm -13 <(test_names "$without") <(test_names "$tree"))
+    [ -n "$tests_added" ] || fail "letter-codes added no tests"
+    if grep -v '^letter-codes' <<<"$tests_added"; then
         fail "letter-codes adds tests named for no one (above)"
     fi
-    echo "$case: letter-codes adds the tests" $added "and cache entries:" \
-        $(LC_ALL=C comm -13 <(entries "$without") <(entries "$tree"))
+    echo "$case: letter-codes adds the tests $(tr '\n' ' ' <<<"$tests_added")and the cache entries $entries_added"
     ;;
 *)
     fail "no such case"

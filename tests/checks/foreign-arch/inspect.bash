@@ -47,8 +47,9 @@ esac
 
 program=$tree/letter-codes
 header=$(readelf -h "$program")
-grep -qE "Machine: +$machine\$" <<<"$header" && grep -qE "Data: +.*$data" <<<"$header" ||
+if ! grep -qE "Machine: +$machine\$" <<<"$header" || ! grep -qE "Data: +.*$data" <<<"$header"; then
     fail "$program is not a $data $processor program: $header"
+fi
 
 needed=$(readelf -d "$program" | awk '/\(NEEDED\)/ { print $NF }' | tr '\n' ' ')
 interpreter=$(readelf -l "$program" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
