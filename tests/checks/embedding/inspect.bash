@@ -87,11 +87,13 @@ work_tree=$(cache_value LETTER_CODES_WORK_TREE)
 expected=$work_tree/tests/expected-table.txt
 program=$(cache_value letter-codes_BINARY_DIR)/letter-codes
 if [ "$case" = windows ]; then
-    # Wine's prefix and its server's folder stay in the tree.
-    export WINEPREFIX=$tree/wine-prefix TMPDIR=$tree/tmp
-    mkdir -p "$TMPDIR"
+    # Wine's prefix stays in the tree; the folder its server makes outside
+    # goes when the check ends.
+    # shellcheck source=.ci/wine-server-folder.bash
+    . "$here/../../../.ci/wine-server-folder.bash"
+    export WINEPREFIX=$tree/wine-prefix
+    trap 'remove_wine_server_folder "$WINEPREFIX"' EXIT
     output=$("$work_tree/cmake/wine-run.sh" "$program.exe" | od -c)
-    wineserver -w
     [ "$output" = "$(awk '{ printf "%s\r\n", $0 }' "$expected" | od -c)" ] ||
         fail "the parent's letter-codes.exe does not print the table"
 else
