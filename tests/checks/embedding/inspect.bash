@@ -138,7 +138,8 @@ opted-in)
 no-version)
     grep -qxE '(-- )?parent: CMAKE_PROJECT_VERSION is \[\]' "$log" ||
         fail "the parent's CMAKE_PROJECT_VERSION is no longer its own (none): $(grep -F 'parent: CMAKE_PROJECT_VERSION' "$log")"
-    letter_codes_version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$(cache_value LETTER_CODES_WORK_TREE)/CMakeLists.txt" | head -n 1)
+    # project()'s VERSION line, in a checkout with LF or CR LF line ends.
+    letter_codes_version=$(tr -d '\r' <"$work_tree/CMakeLists.txt" | sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' | head -n 1)
     [ -n "$letter_codes_version" ] || fail "letter-codes' version was not found in its CMakeLists.txt"
     if grep -E '^set\(CPACK_(PACKAGE_VERSION|PACKAGE_FILE_NAME|SOURCE_PACKAGE_FILE_NAME) ' "$tree/CPackConfig.cmake" |
         grep -F "$letter_codes_version"; then
