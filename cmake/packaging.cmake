@@ -82,6 +82,9 @@ set(CPACK_RPM_PACKAGE_SUMMARY "Print the character codes of the letters a to z")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
 set(CPACK_RPM_COMPRESSION_TYPE xz)
+# rpmbuild would take a static-pie program for one that needs the dynamic
+# loader (rtld(GNU_HASH)); a static program requires nothing.
+set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
 # The package owns its files and its documents' folder, not the folders
 # that the system's own packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
