@@ -39,6 +39,8 @@ if(CPACK_GENERATOR MATCHES "^(TGZ|DEB|RPM)$")
 endif()
 if(CPACK_GENERATOR STREQUAL "ZIP")
     find_program(CPACK_LETTER_CODES_ZIP zip REQUIRED NO_CMAKE_SYSTEM_PATH)
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+    find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
 
 # letter_codes_changelog_date(VARIABLE FORMAT): the release date, as FORMAT.
