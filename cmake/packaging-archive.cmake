@@ -10,6 +10,8 @@
 # into its Installed-Size; it is written again by dpkg-deb from the staged
 # tree, with the size counted as dpkg-gencontrol counts it: each file in
 # KiB, rounded up, and 1 for each folder. The .rpm is left as CPack makes it.
+# cpack runs this as a script, with no policies set.
+cmake_policy(VERSION 3.20)
 set(epoch ${CPACK_LETTER_CODES_EPOCH})
 # Only these settings count: not the builder's defaults for the tools.
 foreach(variable IN ITEMS TAR_OPTIONS GZIP ZIPOPT ZIP)

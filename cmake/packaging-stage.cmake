@@ -5,6 +5,8 @@
 # umask and clock; then, for a .deb or an .rpm, adds what those packages
 # carry: a compressed manual page, and for a .deb its copyright file,
 # changelog and lintian overrides.
+# cpack runs this as a script, with no policies set.
+cmake_policy(VERSION 3.20)
 set(epoch ${CPACK_LETTER_CODES_EPOCH})
 set(stage ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 set(ENV{LC_ALL} C)
@@ -43,6 +45,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     # the copyright line), each indented by one space, and "." for an empty
     # line.
     file(STRINGS ${CPACK_RESOURCE_FILE_LICENSE} licence_lines)
+    file(STRINGS ${CPACK_RESOURCE_FILE_LICENSE} copyright REGEX "^Copyright ")
+    string(REGEX REPLACE "^Copyright (\\([cC]\\) )?" "" copyright "${copyright}")
     list(FILTER licence_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
     set(licence "")
     foreach(line IN LISTS licence_lines)
@@ -58,7 +62,7 @@ Upstream-Name: ${CPACK_PACKAGE_NAME}
 Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
 
 Files: *
-Copyright: 2026 ${CPACK_PACKAGE_VENDOR}
+Copyright: ${copyright}
 License: Expat
 
 License: Expat

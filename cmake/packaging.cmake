@@ -65,12 +65,16 @@ else()
 endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
 
-# .deb: a native Debian package of a static program, so without Depends.
+# .deb: a native Debian package. A static program depends on nothing; a
+# dynamic one, built for this machine, on the C library that
+# dpkg-shlibdeps finds.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+if(NOT LETTER_CODES_STATIC AND NOT CMAKE_CROSSCOMPILING)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 # gzip or xz, which every dpkg reads; newer CPack would choose zstd.
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
@@ -84,7 +88,9 @@ set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
 set(CPACK_RPM_COMPRESSION_TYPE xz)
 # rpmbuild would take a static-pie program for one that needs the dynamic
 # loader (rtld(GNU_HASH)); a static program requires nothing.
-set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+if(LETTER_CODES_STATIC)
+    set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+endif()
 # The package owns its files and its documents' folder, not the folders
 # that the system's own packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
