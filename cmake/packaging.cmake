@@ -1,32 +1,127 @@
 # SPDX-License-Identifier: MIT
-# Release archives, made by CPack in a built tree: "cpack" makes the binary
-# one (a .zip for Windows, a .tar.gz elsewhere), "cpack --config
-# CPackSourceConfig.cmake" the source one, which holds the files of Git's
-# HEAD commit and nothing else. Both come out the same, byte for byte, from
-# any build of one commit: cmake/packaging-start.cmake chooses the date and
-# checks the tools when cpack starts, cmake/packaging-repack.cmake rewrites
-# each archive CPack made in a fixed order, with fixed owners, modes and
-# times. CPack then writes a .sha256 file beside each one.
+# Packages, made by CPack in a built tree. "cpack" makes the archive of the
+# target system (a .zip for Windows, a .tar.gz elsewhere); "cpack -G DEB"
+# and "cpack -G RPM" the Linux packages, and any other generator a packager
+# asks for works as CPack makes it. The whole release (every target, the
+# source archive, checksums) is made by tools/make-release.
+#
+# At cpack time, cmake/packaging-generator.cmake chooses the date and each
+# generator's settings, cmake/packaging-stage.cmake completes the staged
+# tree of a .deb or .rpm, and cmake/packaging-archive.cmake writes the
+# .tar.gz or .zip again from the staged tree, so that the bytes do not
+# depend on who builds, where or when.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "The letter-codes authors")
+set(CPACK_PACKAGE_CONTACT "The letter-codes authors <letter-codes@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print the character codes of the letters a to z")
+# Lines of at most 80 columns, as Debian's tools want them.
+set(CPACK_PACKAGE_DESCRIPTION "letter-codes writes a table of the 26 lowercase letters a to z, one line
+per letter, with the letter's character code in decimal and in
+hexadecimal. It takes no options and reads no input.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+# CPack installs this one component into its own staging folder, and keeps
+# its own record of it (install_manifest_letter-codes.txt), apart from the
+# install_manifest.txt of "cmake --install".
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};letter-codes;letter-codes;/")
+
+# The processor, in the names that Linux distributions give it.
+string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
+if(processor MATCHES "^(x86_64|amd64|x64)$")
+    set(letter_codes_arch x86_64)
+    set(deb_arch amd64)
+    set(rpm_arch x86_64)
+elseif(processor MATCHES "^(aarch64|arm64)$")
+    set(letter_codes_arch aarch64)
+    set(deb_arch arm64)
+    set(rpm_arch aarch64)
+elseif(processor MATCHES "^arm")
+    set(letter_codes_arch armv7)
+    set(deb_arch armhf)
+    set(rpm_arch armv7hl)
+elseif(processor MATCHES "^(ppc64le|powerpc64le)$")
+    set(letter_codes_arch ppc64le)
+    set(deb_arch ppc64el)
+    set(rpm_arch ppc64le)
+else()
+    # riscv64 and s390x, among others, have one name everywhere.
+    set(letter_codes_arch ${processor})
+    set(deb_arch ${processor})
+    set(rpm_arch ${processor})
+endif()
+string(TOLOWER "${CMAKE_SYSTEM_NAME}" letter_codes_system)
+set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${letter_codes_system}-${letter_codes_arch})
+
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
 else()
     set(CPACK_GENERATOR TGZ)
 endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_PACKAGE_CHECKSUM SHA256)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
 
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-start.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-repack.cmake)
-# What those two scripts need to know at cpack time.
+# .deb: a native Debian package. A static program depends on nothing; a
+# dynamic one, built for this machine, on the C library that
+# dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+if(NOT LETTER_CODES_STATIC AND NOT CMAKE_CROSSCOMPILING)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+# gzip or xz, which every dpkg reads; newer CPack would choose zstd.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+# .rpm
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm_arch})
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_SUMMARY "Print the character codes of the letters a to z")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
+set(CPACK_RPM_COMPRESSION_TYPE xz)
+# rpmbuild would take a static-pie program for one that needs the dynamic
+# loader (rtld(GNU_HASH)); a static program requires nothing.
+if(LETTER_CODES_STATIC)
+    set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+endif()
+# The package owns its files and its documents' folder, not the folders
+# that the system's own packages own.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man1)
+set(CPACK_RPM_DEFAULT_USER root)
+set(CPACK_RPM_DEFAULT_GROUP root)
+set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# The program is stripped by CPack (CPACK_STRIP_FILES, with the toolchain's
+# strip); rpmbuild's own steps after the install would strip and compress
+# with the host's tools.
+set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
+# Every field that would name the builder, its machine or the time of the
+# build comes from SOURCE_DATE_EPOCH or is fixed.
+set(CPACK_RPM_SPEC_MORE_DEFINE
+"%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none
+%define debug_package %{nil}")
+
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-generator.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-stage.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-archive.cmake)
+# What those scripts need to know at cpack time.
 set(CPACK_LETTER_CODES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_LETTER_CODES_BINARY_DIR ${PROJECT_BINARY_DIR})
-set(CPACK_LETTER_CODES_DATE_FILE ${CMAKE_CURRENT_LIST_DIR}/release-date.cmake)
+set(CPACK_LETTER_CODES_MODULE_DIR ${CMAKE_CURRENT_LIST_DIR})
+if(NOT LETTER_CODES_STATIC)
+    set(CPACK_LETTER_CODES_LINKING dynamic)
+elseif(LETTER_CODES_HAS_STATIC_PIE)
+    set(CPACK_LETTER_CODES_LINKING static-pie)
+else()
+    set(CPACK_LETTER_CODES_LINKING static)
+endif()
 include(CPack)

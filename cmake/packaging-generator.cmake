@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: MIT
+# Read by cpack when it starts each generator (CPACK_PROJECT_CONFIG_FILE):
+# chooses the date every file in the package carries, finds the tools the
+# other packaging scripts run, and writes the .rpm's changelog.
+include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-date.cmake)
+
+if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+    message(FATAL_ERROR "letter-codes: the source archive is made by tools/make-release, with git archive of the commit, not by cpack from a build tree: run tools/make-release at the top of a clean clone.")
+endif()
+
+# The commit's time: from Git in a checkout; in a tree unpacked from the
+# source archive, from the file that git archive filled in.
+set(source ${CPACK_LETTER_CODES_SOURCE_DIR})
+if(EXISTS ${source}/.git)
+    find_program(CPACK_LETTER_CODES_GIT git REQUIRED)
+    execute_process(COMMAND ${CPACK_LETTER_CODES_GIT} -C ${source} log -1 --format=%ct HEAD
+        OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(commit_time_from "the HEAD commit's time")
+else()
+    include(${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake)
+    set(commit_time "${letter_codes_commit_time}")
+    set(commit_time_from "${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake, which is neither in a Git checkout nor unpacked from a source archive (set SOURCE_DATE_EPOCH),")
+endif()
+letter_codes_release_date(CPACK_LETTER_CODES_EPOCH "${commit_time}" "${commit_time_from}")
+# CPack and rpmbuild take their times from there too.
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_LETTER_CODES_EPOCH})
+
+# The tools that write the archives and compress the documents, looked for
+# on PATH. GNU tar sorts the members (1.28 and newer).
+if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
+    find_program(CPACK_LETTER_CODES_TAR NAMES gtar tar REQUIRED NO_CMAKE_SYSTEM_PATH)
+    execute_process(COMMAND ${CPACK_LETTER_CODES_TAR} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
+    if(NOT tar_version MATCHES "GNU tar\\)? ([0-9.]+)" OR CMAKE_MATCH_1 VERSION_LESS 1.28)
+        message(FATAL_ERROR "letter-codes: the archives are written by GNU tar 1.28 or newer (for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
+    endif()
+endif()
+if(CPACK_GENERATOR MATCHES "^(TGZ|DEB|RPM)$")
+    find_program(CPACK_LETTER_CODES_GZIP gzip REQUIRED NO_CMAKE_SYSTEM_PATH)
+endif()
+if(CPACK_GENERATOR STREQUAL "ZIP")
+    find_program(CPACK_LETTER_CODES_ZIP zip REQUIRED NO_CMAKE_SYSTEM_PATH)
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+    find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
+endif()
+
+# letter_codes_changelog_date(VARIABLE FORMAT): the release date, as FORMAT.
+function(letter_codes_changelog_date variable format)
+    string(TIMESTAMP date "${format}" UTC)  # from SOURCE_DATE_EPOCH
+    set(${variable} "${date}" PARENT_SCOPE)
+endfunction()
+set(CPACK_LETTER_CODES_CHANGE "Release ${CPACK_PACKAGE_VERSION}: see /usr/share/doc/${CPACK_PACKAGE_NAME}/NEWS.md.")
+if(CPACK_GENERATOR STREQUAL "RPM")
+    letter_codes_changelog_date(date "%a %b %d %Y")
+    set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-changelog.txt)
+    file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
+        "* ${date} ${CPACK_PACKAGE_CONTACT} - ${CPACK_PACKAGE_VERSION}-1\n- ${CPACK_LETTER_CODES_CHANGE}\n")
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+    letter_codes_changelog_date(CPACK_LETTER_CODES_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000")
+endif()
