@@ -22,6 +22,9 @@ if [ -z "${WINEPREFIX:-}" ]; then
     WINEPREFIX=$(cd "$(dirname "$1")" && pwd)/wine-prefix
 fi
 export WINEPREFIX
+# Wine 10 (Debian 13) aborts with "free(): invalid pointer" whenever TMPDIR
+# is set, as a build script may well set it.
+unset TMPDIR
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 if [ ! -f "$WINEPREFIX/.update-timestamp" ]; then
