@@ -50,6 +50,10 @@ function(letter_codes_changelog_date variable format)
 endfunction()
 set(CPACK_LETTER_CODES_CHANGE "Release ${CPACK_PACKAGE_VERSION}: see /usr/share/doc/${CPACK_PACKAGE_NAME}/NEWS.md.")
 if(CPACK_GENERATOR STREQUAL "RPM")
+    # rpmbuild keeps a database in ~/.rpmdb (Debian's rpm does): in the
+    # package folder, not in the builder's home.
+    set(ENV{HOME} ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-home)
+    file(MAKE_DIRECTORY $ENV{HOME})
     letter_codes_changelog_date(date "%a %b %d %Y")
     set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-changelog.txt)
     file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
