@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: MIT
+# Reads cmake/release-targets.txt, the table of the release's targets.
+#
+# letter_codes_release_targets(): sets, in the caller's scope,
+# letter_codes_targets to the targets' names, and for each target T and
+# column C of the table (with "-" in names: gnu_type, deb_arch, rpm_arch,
+# byte_order, elf_machine) letter_codes_T_C; "-" in the table is "" here.
+#
+# letter_codes_release_target_of(VARIABLE SYSTEM PROCESSOR): VARIABLE is
+# the target that builds for SYSTEM (CMAKE_SYSTEM_NAME) on PROCESSOR
+# (CMAKE_SYSTEM_PROCESSOR, in any of its usual spellings), or "" for none.
+set(letter_codes_release_targets_file "${CMAKE_CURRENT_LIST_DIR}/release-targets.txt")
+
+function(letter_codes_release_targets)
+    file(STRINGS "${letter_codes_release_targets_file}" rows REGEX "^[^# ]")
+    set(names "")
+    foreach(row IN LISTS rows)
+        string(REGEX MATCH "^([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +(.+)$" matched "${row}")
+        if(NOT matched)
+            message(FATAL_ERROR "${letter_codes_release_targets_file}: a line without its nine columns: ${row}")
+        endif()
+        set(target "${CMAKE_MATCH_1}")
+        list(APPEND names "${target}")
+        set(index 2)
+        foreach(column IN ITEMS toolchain processor gnu_type deb_arch rpm_arch emulator byte_order elf_machine)
+            set(value "${CMAKE_MATCH_${index}}")
+            if(value STREQUAL "-")
+                set(value "")
+            endif()
+            set(letter_codes_${target}_${column} "${value}" PARENT_SCOPE)
+            math(EXPR index "${index} + 1")
+        endforeach()
+    endforeach()
+    set(letter_codes_targets "${names}" PARENT_SCOPE)
+endfunction()
+
+function(letter_codes_release_target_of variable system processor)
+    string(TOLOWER "${system}-${processor}" wanted)
+    string(REGEX REPLACE "-(amd64|x64)$" "-x86_64" wanted "${wanted}")
+    string(REGEX REPLACE "-arm64$" "-aarch64" wanted "${wanted}")
+    string(REGEX REPLACE "-armv7.*$" "-armv7l" wanted "${wanted}")
+    string(REGEX REPLACE "-powerpc64le$" "-ppc64le" wanted "${wanted}")
+    string(REGEX REPLACE "-i[3-6]86$" "-i686" wanted "${wanted}")
+    letter_codes_release_targets()
+    foreach(target IN LISTS letter_codes_targets)
+        string(REGEX REPLACE "-.*" "" target_system "${target}")
+        if(wanted STREQUAL "${target_system}-${letter_codes_${target}_processor}")
+            set(${variable} "${target}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${variable} "" PARENT_SCOPE)
+endfunction()

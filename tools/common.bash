@@ -1,0 +1,67 @@
+# SPDX-License-Identifier: MIT
+# Shell functions shared by tools/ and the checks in tests/checks. Sourced,
+# never run: ". tools/common.bash" from bash. The caller sets "me", the name
+# that its messages start with.
+
+# die MESSAGE...: says what went wrong, on stderr, and stops.
+die() {
+    echo "${me:-letter-codes}: $*" >&2
+    exit 1
+}
+
+# letter_codes_top: the top of the letter-codes tree that holds this file.
+letter_codes_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# release_targets [SYSTEM]: the rows of cmake/release-targets.txt, for every
+# target or those of SYSTEM (linux, windows), as read by
+#   while read -r target toolchain processor gnu_type deb_arch rpm_arch \
+#       emulator byte_order elf_machine; do ...; done
+release_targets() {
+    grep -v -e '^#' -e '^ *$' "$letter_codes_top/cmake/release-targets.txt" | tr -d '\r' |
+        if [ -n "${1:-}" ]; then grep "^$1-"; else cat; fi
+}
+
+# project_version [FILE]: the VERSION in project() of FILE, by default
+# letter-codes' CMakeLists.txt; a checkout may have CR LF line ends.
+project_version() {
+    tr -d '\r' <"${1:-$letter_codes_top/CMakeLists.txt}" |
+        sed -n '/^project(letter-codes/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p'
+}
+
+# work_tree_copy SOURCE DEST: makes DEST a fresh Git repository whose one
+# commit holds SOURCE's work tree as it is: tracked files with their
+# uncommitted changes, new files that Git does not ignore, and not the
+# files deleted since. Ignored files (build trees) stay out. The commit
+# carries HEAD's committer time, so that a copy of a clean tree dates its
+# release as HEAD does. Nothing in SOURCE is written.
+work_tree_copy() {
+    local source dest=$2 epoch
+    source=$(cd "$1" && pwd)
+    epoch=$(git -C "$source" log -1 --format=%ct HEAD)
+    mkdir -p "$dest"
+    # -z: any file name, spaces and line ends included.
+    git -C "$source" ls-files -z --cached --others --exclude-standard |
+        (cd "$source" && while IFS= read -r -d '' file; do
+            # A file deleted but not yet staged is still listed as cached.
+            [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"
+        done) |
+        tar --create --file=- --directory="$source" --null --no-recursion --files-from=- |
+        tar --extract --file=- --directory="$dest"
+    (
+        cd "$dest"
+        git init -q
+        git add -A
+        GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost \
+            GIT_COMMITTER_NAME=letter-codes GIT_COMMITTER_EMAIL=letter-codes@localhost \
+            GIT_AUTHOR_DATE="@$epoch +0000" GIT_COMMITTER_DATE="@$epoch +0000" \
+            git -c commit.gpgsign=false commit -q --no-verify -m "work tree of $source"
+    )
+}
+
+# markdown_command FILE HEADING: the first line of the first code block
+# under the heading (the whole heading line, "## Test" say) in FILE: how a
+# check runs the command the document gives, without a copy of it.
+markdown_command() {
+    awk -v heading="$2" '/^#/ { section = $0 } section == heading && /^```/ { if (block) exit; block = 1; next }
+        block { print; exit }' "$1" | tr -d '\r'
+}
