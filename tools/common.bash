@@ -65,3 +65,23 @@ markdown_command() {
     awk -v heading="$2" '/^#/ { section = $0 } section == heading && /^```/ { if (block) exit; block = 1; next }
         block { print; exit }' "$1" | tr -d '\r'
 }
+
+# remove_wine_server_folder PREFIX: Wine's server keeps a folder for each
+# prefix outside it (/tmp/wine-XXXXXX/server-DEVICE-INODE, DEVICE and INODE
+# those of the prefix in hex), left behind when it exits; TMPDIR cannot move
+# it, as Debian 13's Wine aborts when TMPDIR is set. Stops the server of
+# PREFIX, then removes that folder, and the one around it once empty. Call
+# it while PREFIX still exists.
+remove_wine_server_folder() {
+    local prefix=$1 name folder
+    [ -d "$prefix" ] || return 0
+    env -u TMPDIR WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    env -u TMPDIR WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+    name=server-$(stat -c %D "$prefix")-$(printf '%x' "$(stat -c %i "$prefix")")
+    for folder in /tmp/wine-*/"$name" /tmp/.wine-"$(id -u)"/"$name"; do
+        if [ -d "$folder" ] && [ -O "$folder" ]; then
+            rm -rf "$folder"
+            rmdir "${folder%/*}" 2>/dev/null || true
+        fi
+    done
+}
