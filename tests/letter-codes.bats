@@ -218,15 +218,12 @@ assert_write_error() {
     exec 9>&-
     if $windows; then
         assert_write_error ""
-        return
-    fi
     # A shell reports death by signal 13 (SIGPIPE) as 128 + 13.
-    if [ "$status" -eq 141 ] && [ ! -s "$err" ]; then
-        return 0
+    elif [ "$status" -ne 141 ] || [ -s "$err" ]; then
+        echo "expected: status 141 (killed by SIGPIPE) and an empty stderr"
+        show_run
+        return 1
     fi
-    echo "expected: status 141 (killed by SIGPIPE) and an empty stderr"
-    show_run
-    return 1
 }
 
 @test "a full pipe in non-blocking mode is waited for, then gets the whole table once" {
@@ -255,7 +252,7 @@ os.execvp(sys.argv[1], sys.argv[1:])')
     writer=$!
     # Drain the pipe once the program has had time to meet it full; one that
     # gives up ends before.
-    for step in 1 2 3 4; do
+    for _ in 1 2 3 4; do
         kill -0 "$writer" 2>/dev/null || break
         sleep 0.05
     done
