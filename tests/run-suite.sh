@@ -27,7 +27,8 @@ shift 3
 
 if [ ! -f "$bats" ] || [ ! -x "$bats" ]; then
     if ! bats=$(command -v bats); then
-        echo "bats was not found: install it (on Debian and Ubuntu: apt-get install bats; elsewhere: npm install -g bats), and run the tests again."
+        echo "bats was not found: install it (on Debian and Ubuntu: apt-get install bats;" \
+            "elsewhere: npm install -g bats), and run the tests again."
         exit 1
     fi
 fi
