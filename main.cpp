@@ -14,10 +14,9 @@
 int main()
 {
 #ifndef _WIN32
-    // A parent may have made standard output non-blocking (a pipe it shares,
-    // a terminal), and that mode belongs to the parent. There a write to a
-    // full pipe fails at once instead of waiting. So the whole table is kept
-    // for one write at the end, made only once the output can take it.
+    // A parent that shares standard output may have made it non-blocking,
+    // and that mode is the parent's to keep: a write to a full pipe then
+    // fails at once. There the table is kept whole for one write at the end.
     int mode = fcntl(1, F_GETFL);
     bool nonblocking = mode != -1 && (mode & O_NONBLOCK) != 0;
     if (nonblocking)
@@ -34,11 +33,10 @@ int main()
     bool failed = std::ferror(stdout) != 0;
     int reason = errno;
 #ifndef _WIN32
-    // Wait until a write can go through. A pipe takes a write of up to
-    // PIPE_BUF bytes (at least 512) whole or not at all, and the table is
-    // 335 bytes, so it then goes in one piece. Should another writer fill
-    // the pipe first, the write fails and is reported: the stream may have
-    // dropped the table, so it is never written again.
+    // Wait until the output can take the table: a pipe takes a write of up
+    // to PIPE_BUF bytes (at least 512; the table has 335) whole or not at
+    // all. Should another writer fill it first, the failed write is reported,
+    // and the table not written again, as the stream may have dropped it.
     if (nonblocking && !failed) {
         pollfd output = {};
         output.fd = 1;
