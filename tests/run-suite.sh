@@ -47,8 +47,8 @@ for word in "$@"; do
     emulator=${emulator:+$emulator$newline}$word
 done
 
-# The suite shows a wrong table's diff once; later cases that print the same
-# refer to it. Their notes are kept in this folder for the run.
+# A folder for the run: the suite keeps there the wrong table whose diff it
+# has shown, so that later cases that print the same only refer to it.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/letter-codes-suite.XXXXXX") || exit 1
 trap 'rm -rf "$scratch"' EXIT
 if [ "$#" -gt 0 ]; then
