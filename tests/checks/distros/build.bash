@@ -17,6 +17,7 @@ case=$1 work_tree=$2 cmake=$3 ctest=$4 skip_is_failure=${5:-OFF}
 me=distros-$case
 # shellcheck source=tools/common.bash
 . "$work_tree/tools/common.bash"
+[ "${PWD##*/}" = "distros-$case" ] || die "run in the check's own folder, distros-$case, not in $PWD"
 find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS DEB_BUILD_OPTIONS DEB_BUILD_PROFILES
 host=$(uname -m)
