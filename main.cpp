@@ -6,8 +6,23 @@
 #include <cstdio>
 #include <cstring>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#endif
+
 int main()
 {
+#ifndef _WIN32
+    // A parent that shares standard output may have made it non-blocking,
+    // and that mode is the parent's to keep: a write to a full pipe then
+    // fails at once. There the table is kept whole for one write at the end.
+    int mode = fcntl(1, F_GETFL);
+    bool nonblocking = mode != -1 && (mode & O_NONBLOCK) != 0;
+    if (nonblocking)
+        std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+#endif
+
     for (int i = 97; i <= 122; i++)
         std::printf("%d \t %X \t %c\n", i, i, i);
 
@@ -17,6 +32,19 @@ int main()
     // errno.
     bool failed = std::ferror(stdout) != 0;
     int reason = errno;
+#ifndef _WIN32
+    // Wait until the output can take the table: a pipe takes a write of up
+    // to PIPE_BUF bytes (at least 512; the table has 335) whole or not at
+    // all. Should another writer fill it first, the failed write is reported,
+    // and the table not written again, as the stream may have dropped it.
+    if (nonblocking && !failed) {
+        pollfd output = {};
+        output.fd = 1;
+        output.events = POLLOUT;
+        while (poll(&output, 1, -1) == -1 && errno == EINTR) {
+        }
+    }
+#endif
     if (std::fclose(stdout) != 0) {
         failed = true;
         reason = errno;

@@ -16,7 +16,8 @@ case $header in
     ;;
 esac
 if ! command -v groff >/dev/null 2>&1; then
-    echo "groff was not found, so the manual page cannot be checked: install it (on Debian and Ubuntu: apt-get install groff-base)."
+    echo "groff was not found, so the manual page cannot be checked:" \
+        "install it (on Debian and Ubuntu: apt-get install groff-base)."
     exit 77
 fi
 warnings=$(groff -man -ww -z "$page" 2>&1)

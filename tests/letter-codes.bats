@@ -8,7 +8,10 @@
 #                          Windows build, qemu-user for another processor);
 #   LETTER_CODES_SYSTEM    windows for a program built for Windows, whose
 #                          text-mode output ends each line with CR LF and
-#                          which has no SIGPIPE; posix, the default, elsewhere.
+#                          which has no SIGPIPE; posix, the default, elsewhere;
+#   LETTER_CODES_SHOWN     a folder for the run, where a wrong table is kept
+#                          so that its diff is shown once.
+# With LETTER_CODES_SKIP_IS_FAILURE set, a case that would be skipped fails.
 # By hand, LETTER_CODES alone tests a program built for this system:
 #   LETTER_CODES=/usr/bin/letter-codes bats tests/letter-codes.bats
 # The table it must print is written out by hand in expected-table.txt beside
@@ -71,21 +74,43 @@ letter_codes() {
     "${program[@]}" "$@" 2>"$err" || status=$?
 }
 
+# skip_case REASON: skips the case, or fails it where every skip must fail.
+skip_case() {
+    if [ -n "${LETTER_CODES_SKIP_IS_FAILURE:-}" ]; then
+        echo "not run, and LETTER_CODES_SKIP_IS_FAILURE makes that a failure: $1"
+        return 1
+    fi
+    skip "$1"
+}
+
 # What the last run did, for the log of a failing test. cat -vet shows a tab
-# as ^I, a carriage return as ^M and the end of each line as $.
+# as ^I, a carriage return as ^M and the end of each line as $. A wrong
+# table is shown as a diff against the expected one, once in a run.
 show_run() {
     echo "exit status: $status"
-    echo "standard error:"
-    cat -vet "$err"
-    if [ -f "$out" ]; then
-        echo "standard output:"
-        cat -vet "$out"
+    if [ -s "$err" ]; then
+        echo "standard error:"
+        cat -vet "$err"
+    else
+        echo "standard error: empty"
+    fi
+    [ -f "$out" ] || return 0
+    if cmp -s "$expected" "$out"; then
+        echo "standard output: the table, as expected"
+    elif [ -n "${LETTER_CODES_SHOWN:-}" ] && cmp -s "$LETTER_CODES_SHOWN/shown" "$out"; then
+        echo "standard output: the same as in a case above, whose diff is shown there"
+    else
+        echo "standard output, as a diff of the expected table (-) and the output (+):"
+        cat -vet "$expected" >"$work/expected.vet"
+        cat -vet "$out" >"$work/output.vet"
+        (cd "$work" && diff -u expected.vet output.vet) || true
+        [ -z "${LETTER_CODES_SHOWN:-}" ] || cp "$out" "$LETTER_CODES_SHOWN/shown"
     fi
 }
 
 # The whole table in $out, byte for byte, nothing on stderr, status 0.
 assert_table() {
-    if cmp "$expected" "$out" && [ ! -s "$err" ] && [ "$status" -eq 0 ]; then
+    if cmp -s "$expected" "$out" && [ ! -s "$err" ] && [ "$status" -eq 0 ]; then
         return 0
     fi
     echo "expected: the table with $line_end line ends, an empty stderr, status 0"
@@ -147,7 +172,7 @@ assert_write_error() {
 
 @test "a full disk is reported as a write error, with status 1" {
     if [ ! -e /dev/full ]; then
-        skip "this system has no /dev/full"
+        skip_case "this system has no /dev/full"
     fi
     letter_codes >/dev/full
     assert_write_error "No space left on device"
@@ -174,29 +199,67 @@ assert_write_error() {
     fi
 }
 
-@test "a reader that has gone ends the program by SIGPIPE, as it ends any filter" {
-    if $windows; then
-        skip "Windows has no SIGPIPE"
-    fi
+@test "a reader that has gone: SIGPIPE ends the program, as any filter (Windows: a write error)" {
     # The signal must be at its default in the program even where the test
-    # runner was started with it ignored.
-    if env --default-signal=PIPE true 2>/dev/null; then
+    # runner was started with it ignored. Windows has no such signal.
+    if $windows; then
+        default_pipe=(env)
+    elif env --default-signal=PIPE true 2>/dev/null; then
         default_pipe=(env --default-signal=PIPE)
     elif perl -e 1 2>/dev/null; then
         default_pipe=(perl -e '$SIG{PIPE} = "DEFAULT"; exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"')
     else
-        skip "neither env --default-signal nor perl is here to reset SIGPIPE to its default"
+        skip_case "neither env --default-signal nor perl is here to reset SIGPIPE to its default"
     fi
     mkfifo "$work/stdout"
     exec 8<>"$work/stdout" 9>"$work/stdout" 8<&-
     status=0
     "${default_pipe[@]}" "${program[@]}" >&9 2>"$err" || status=$?
     exec 9>&-
+    if $windows; then
+        assert_write_error ""
     # A shell reports death by signal 13 (SIGPIPE) as 128 + 13.
-    if [ "$status" -eq 141 ] && [ ! -s "$err" ]; then
-        return 0
+    elif [ "$status" -ne 141 ] || [ -s "$err" ]; then
+        echo "expected: status 141 (killed by SIGPIPE) and an empty stderr"
+        show_run
+        return 1
     fi
-    echo "expected: status 141 (killed by SIGPIPE) and an empty stderr"
-    show_run
-    return 1
+}
+
+@test "a full pipe in non-blocking mode is waited for, then gets the whole table once" {
+    # A parent may set O_NONBLOCK on a pipe it shares. The command in fill
+    # sets it on its stdout, fills the pipe until a write would block, then
+    # runs the program, which finds the pipe full. Under Wine the Windows
+    # program sees a pipe that blocks, and the case still holds.
+    if perl -e 'use Fcntl' 2>/dev/null; then
+        fill=(perl -e 'use Fcntl; fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!\n";
+            for my $size (4096, 1) { 1 while syswrite STDOUT, "." x $size; $!{EAGAIN} or die "fill: $!\n" }
+            exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"')
+    elif python3 -c 'import os' 2>/dev/null; then
+        fill=(python3 -c 'import os, sys
+os.set_blocking(1, False)
+for size in 4096, 1:
+    try:
+        while True: os.write(1, b"." * size)
+    except BlockingIOError: pass
+os.execvp(sys.argv[1], sys.argv[1:])')
+    else
+        skip_case "neither perl nor python3 is here to make a pipe non-blocking"
+    fi
+    mkfifo "$work/stdout"
+    exec 8<>"$work/stdout"
+    "${fill[@]}" "${program[@]}" >"$work/stdout" 2>"$err" 3>&- &
+    writer=$!
+    # Drain the pipe once the program has had time to meet it full; one that
+    # gives up ends before.
+    for _ in 1 2 3 4; do
+        kill -0 "$writer" 2>/dev/null || break
+        sleep 0.05
+    done
+    exec 9<"$work/stdout" 8>&-
+    tr -d . <&9 >"$out"
+    exec 9<&-
+    status=0
+    wait "$writer" || status=$?
+    assert_table
 }

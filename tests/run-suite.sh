@@ -4,20 +4,18 @@
 #
 #   run-suite.sh BATS SYSTEM PROGRAM [EMULATOR [ARGUMENT...]]
 #
-# BATS is the bats found at configure time; when it names no program, bats is
-# looked for on PATH now, so that installing it later needs no new configure.
-# SYSTEM is "windows" for a program built for Windows, "posix" otherwise.
+# BATS is the bats found at configure time, else bats is looked for on PATH
+# now. SYSTEM is "windows" for a program built for Windows, "posix" otherwise.
 # PROGRAM is the program under test; EMULATOR and its arguments, when given,
-# are the command that runs it in a tree built for another system. Each goes
-# to the suite as one argument, whatever characters its path holds.
+# are the command that runs it (in a tree built for another system). Each
+# reaches the suite as it is, whatever characters it holds.
 #
 # An emulator's first start can be slow (Wine makes its prefix then), so the
 # program is run once through it before the timed suite. An emulator that
 # cannot work here (wine-run.sh without Wine) says why on stderr, prints
-# nothing on stdout and exits 77; this script then prints that reason and
-# exits 77, which CTest reports as skipped (skip-note.sh keeps the reason).
-# The suite's results are in TAP, so that CTest's log shows each case, and
-# each case skipped with its reason.
+# nothing on stdout and exits 77: the reason is then passed on, with status
+# 77, which CTest reports as skipped. LETTER_CODES_SKIP_IS_FAILURE, from the
+# environment, goes on to the suite.
 set -u
 
 if [ "$#" -lt 3 ]; then
@@ -27,44 +25,45 @@ fi
 bats=$1 system=$2 program=$3
 shift 3
 
-suite=$(dirname "$0")/letter-codes.bats
 if [ ! -f "$bats" ] || [ ! -x "$bats" ]; then
     if ! bats=$(command -v bats); then
-        echo "bats was not found: install it (on Debian and Ubuntu: apt-get install bats; elsewhere: npm install -g bats), and run the tests again."
+        echo "bats was not found: install it (on Debian and Ubuntu: apt-get install bats;" \
+            "elsewhere: npm install -g bats), and run the tests again."
         exit 1
     fi
 fi
 
-# The emulator's words go to the suite one a line; a line end in a word would
-# split it.
+# The emulator's words go to the suite one a line.
 newline='
 '
 emulator=
 for word in "$@"; do
     case $word in
     *"$newline"*)
-        echo "run-suite.sh: the emulator command holds a line end, which the suite cannot pass on: $word" >&2
+        echo "run-suite.sh: an emulator word holds a line end, which the suite cannot take: $word" >&2
         exit 2
         ;;
     esac
     emulator=${emulator:+$emulator$newline}$word
 done
 
+# A folder for the run: the suite keeps there the wrong table whose diff it
+# has shown, so that later cases that print the same only refer to it.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/letter-codes-suite.XXXXXX") || exit 1
+trap 'rm -rf "$scratch"' EXIT
 if [ "$#" -gt 0 ]; then
-    scratch=$(mktemp -d "${TMPDIR:-/tmp}/letter-codes-start.XXXXXX") || exit 1
     "$@" "$program" </dev/null >"$scratch/out" 2>"$scratch/err"
-    status=$?
-    if [ "$status" -eq 77 ] && [ ! -s "$scratch/out" ] && [ -s "$scratch/err" ]; then
+    if [ "$?" -eq 77 ] && [ ! -s "$scratch/out" ] && [ -s "$scratch/err" ]; then
         cat "$scratch/err"
-        rm -rf "$scratch"
         exit 77
     fi
     # Any other failure shows in the suite's own cases.
-    rm -rf "$scratch"
+    rm -f "$scratch/out" "$scratch/err"
 fi
 
 LETTER_CODES=$program
 LETTER_CODES_SYSTEM=$system
 LETTER_CODES_EMULATOR=$emulator
-export LETTER_CODES LETTER_CODES_SYSTEM LETTER_CODES_EMULATOR
-exec "$bats" --tap "$suite"
+LETTER_CODES_SHOWN=$scratch
+export LETTER_CODES LETTER_CODES_SYSTEM LETTER_CODES_EMULATOR LETTER_CODES_SHOWN
+"$bats" --tap "$(dirname "$0")/letter-codes.bats"
