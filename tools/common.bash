@@ -63,9 +63,9 @@ work_tree_copy() {
 # or of the first whose first line starts with START: how a check runs the
 # command the document gives, without a copy of it.
 markdown_command() {
-    tr -d '\r' <"$1" | awk -v heading="$2" -v start="${3:-}" '/^```/ { block = !block; first = block; next }
+    awk -v heading="$2" -v start="${3:-}" '{ sub(/\r$/, "") } /^```/ { block = !block; first = block; next }
         !block && /^#/ { section = $0 }
-        first { first = 0; if (section == heading && substr($0, 1, length(start)) == start) { print; exit } }'
+        first { first = 0; if (section == heading && substr($0, 1, length(start)) == start) { print; exit } }' "$1"
 }
 
 # remove_wine_server_folder PREFIX: Wine's server keeps a folder for each

@@ -31,13 +31,14 @@ page_reads_well() {
 # shell_scripts: the shell scripts of the work tree in the current folder,
 # untracked ones too, by their name's ending or their first line.
 shell_scripts() {
+    local file first
     git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
         [ -f "$file" ] || continue
-        case $file in
-        *.sh | *.bash | *.bats) ;;
-        *) head -n 1 "$file" | grep -qE '^#!.*[/ ]((ba|da|k)?sh|bats)( |$)' || continue ;;
-        esac
-        printf '%s\0' "$file"
+        first=
+        IFS= read -r first <"$file" || true
+        if [[ $file =~ \.(sh|bash|bats)$ || $first =~ ^'#!'.*[/\ ]((ba|da|k)?sh|bats)(\ |$) ]]; then
+            printf '%s\0' "$file"
+        fi
     done
 }
 # SC2016: perl and awk programs stand in single quotes; SC2094: the suite
@@ -51,13 +52,13 @@ lint_shell() {
 news_agrees() {
     local version heading date
     version=$(project_version "$1")
-    heading=$(tr -d '\r' <"$2" | grep -m 1 '^## ')
+    heading=$(sed -n 's/\r$//; /^## /{p;q;}' "$2")
     if ! [[ $heading =~ ^'## '([0-9.]+)' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ && ${BASH_REMATCH[1]} = "$version" ]] ||
         ! date -d "${BASH_REMATCH[2]}" >/dev/null; then
         echo "$2: the newest heading is \"$heading\", not \"## $version (YYYY-MM-DD)\" with the release's date" >&2
         return 1
     fi
-    date=$(tr -d '\r' <"$3" | awk '$1 == ".TH" { print $4; exit }')
+    date=$(awk '$1 == ".TH" { print $4; exit }' "$3")
     [ "$date" = "${BASH_REMATCH[2]}" ] && return
     echo "$3: the .TH date is $date, not NEWS.md's ${BASH_REMATCH[2]}" >&2
     return 1
