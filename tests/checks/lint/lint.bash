@@ -18,8 +18,10 @@ find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 # message whole, in the quotes of the locale (curly in UTF-8).
 page_reads_well() {
     local text line message
-    text=$(MANWIDTH=80 man -l "$1" 2>man.err)
-    [ ! -s man.err ] || { cat man.err >&2 && return 1; }
+    if ! text=$(MANWIDTH=80 man -l "$1" 2>man.err) || [ -s man.err ]; then
+        cat man.err >&2
+        return 1
+    fi
     line=$(grep 'j$' "$src/tests/expected-table.txt" | expand)
     grep -qx " *$line" <<<"$text" || { echo "$1: the example does not show: $line" >&2 && return 1; }
     text=$(tr -s ' \n' '  ' <<<"$text" | sed 's/[“”]/"/g')
