@@ -48,7 +48,7 @@ work_tree_copy() {
         tar --create --file=- --directory="$source" --null --no-recursion --files-from=- |
         tar --extract --file=- --directory="$dest"
     (
-        cd "$dest"
+        cd "$dest" || exit
         git init -q
         git add -A
         GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost \
@@ -58,12 +58,14 @@ work_tree_copy() {
     )
 }
 
-# markdown_command FILE HEADING: the first line of the first code block
-# under the heading (the whole heading line, "## Test" say) in FILE: how a
-# check runs the command the document gives, without a copy of it.
+# markdown_command FILE HEADING [START]: the first line of the first code
+# block under the heading (the whole heading line, "## Test" say) in FILE,
+# or of the first whose first line starts with START: how a check runs the
+# command the document gives, without a copy of it.
 markdown_command() {
-    awk -v heading="$2" '/^#/ { section = $0 } section == heading && /^```/ { if (block) exit; block = 1; next }
-        block { print; exit }' "$1" | tr -d '\r'
+    awk -v heading="$2" -v start="${3:-}" '{ sub(/\r$/, "") } /^```/ { block = !block; first = block; next }
+        !block && /^#/ { section = $0 }
+        first { first = 0; if (section == heading && substr($0, 1, length(start)) == start) { print; exit } }' "$1"
 }
 
 # remove_wine_server_folder PREFIX: Wine's server keeps a folder for each

@@ -1,1 +1,10 @@
 # SPDX-License-Identifier: MIT
+# The files as people read them (label "lint"), by lint/lint.bash: the
+# manual page through man, every shell script through shellcheck, and NEWS
+# against the version and the page's date.
+letter_codes_check_needs(man man-db shellcheck shellcheck git git)
+set(script "${CMAKE_CURRENT_LIST_DIR}/lint/lint.bash")
+letter_codes_add_check(lint-manual-page lint bash "${script}" manual-page "${letter_codes_work_tree}"
+    "${PROJECT_BINARY_DIR}/letter-codes.1")
+letter_codes_add_check(lint-shellcheck lint bash "${script}" shellcheck "${letter_codes_work_tree}")
+letter_codes_add_check(lint-news lint bash "${script}" news "${letter_codes_work_tree}")

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The checks of lint.cmake, each also run once on a bad input that it must
+# reject:
+#
+#   lint.bash manual-page SOURCE PAGE   the built page, read as a user does
+#   lint.bash shellcheck SOURCE         every shell script of the work tree
+#   lint.bash news SOURCE               NEWS.md, the version and the page agree
+set -euo pipefail
+check=$1 src=$2
+me=$check
+# shellcheck source=tools/common.bash
+. "$src/tools/common.bash"
+find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
+
+# page_reads_well PAGE: man shows PAGE at 80 columns with no warning, the
+# example's line for j as a terminal's tab stops put it, and each quoted
+# message whole, in the quotes of the locale (curly in UTF-8).
+page_reads_well() {
+    local text line message
+    if ! text=$(MANWIDTH=80 man -l "$1" 2>man.err) || [ -s man.err ]; then
+        cat man.err >&2
+        return 1
+    fi
+    line=$(grep 'j$' "$src/tests/expected-table.txt" | expand)
+    grep -qx " *$line" <<<"$text" || { echo "$1: the example does not show: $line" >&2 && return 1; }
+    text=$(tr -s ' \n' '  ' <<<"$text" | sed 's/[“”]/"/g')
+    for message in "letter-codes: write error: " "No space left on device" "letter-codes: write error: Broken pipe"; do
+        grep -qF "\"$message\"" <<<"$text" || { echo "$1: at 80 columns the page breaks: $message" >&2 && return 1; }
+    done
+}
+
+# shell_scripts: the shell scripts of the work tree in the current folder,
+# untracked ones too, by their name's ending or their first line.
+shell_scripts() {
+    local file first
+    git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+        [ -f "$file" ] || continue
+        first=
+        IFS= read -r first <"$file" || true
+        if [[ $file =~ \.(sh|bash|bats)$ || $first =~ ^'#!'.*[/\ ]((ba|da|k)?sh|bats)(\ |$) ]]; then
+            printf '%s\0' "$file"
+        fi
+    done
+}
+# SC2016: perl and awk programs stand in single quotes; SC2094: the suite
+# opens a FIFO for reading and writing at once.
+lint_shell() {
+    (cd "$1" && shell_scripts | xargs -0 -r shellcheck -x -e SC2016,SC2094)
+}
+
+# news_agrees CMAKELISTS NEWS PAGE: NEWS's newest heading is "## VERSION
+# (DATE)", VERSION that of project() and DATE the page's .TH date.
+news_agrees() {
+    local version heading date
+    version=$(project_version "$1")
+    heading=$(sed -n 's/\r$//; /^## /{p;q;}' "$2")
+    if ! [[ $heading =~ ^'## '([0-9.]+)' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ && ${BASH_REMATCH[1]} = "$version" ]] ||
+        ! date -d "${BASH_REMATCH[2]}" >/dev/null; then
+        echo "$2: the newest heading is \"$heading\", not \"## $version (YYYY-MM-DD)\" with the release's date" >&2
+        return 1
+    fi
+    date=$(awk '$1 == ".TH" { print $4; exit }' "$3")
+    [ "$date" = "${BASH_REMATCH[2]}" ] && return
+    echo "$3: the .TH date is $date, not NEWS.md's ${BASH_REMATCH[2]}" >&2
+    return 1
+}
+
+case $check in
+manual-page)
+    page_reads_well "$3"
+    sed 's/\\%//g' "$3" >unmarked.1
+    ! page_reads_well unmarked.1 2>/dev/null || die "a page that hyphenates a message, unmarked.1, passed"
+    ;;
+shellcheck)
+    lint_shell "$src"
+    mkdir fault
+    git -C fault init -q
+    { echo '#!/bin/sh' && cat "$src/tests/checks/lint/shellcheck-fault.txt"; } >fault/fault
+    ! lint_shell fault >/dev/null || die "shellcheck passed fault/fault"
+    ;;
+news)
+    news_agrees "$src/CMakeLists.txt" "$src/NEWS.md" "$src/letter-codes.1.in"
+    sed '0,/^## [0-9]/s/^## [0-9]*/## 0/' "$src/NEWS.md" >NEWS.md
+    ! news_agrees "$src/CMakeLists.txt" NEWS.md "$src/letter-codes.1.in" 2>/dev/null ||
+        die "a NEWS.md whose newest heading names another version passed"
+    ;;
+*) die "no such check: $check" ;;
+esac
