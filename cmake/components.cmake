@@ -10,7 +10,7 @@
 #   COMPONENT UPSTREAM-VERSION SPDX-LICENSE DEBIAN-PACKAGE:ARCH DEBIAN-VERSION SOURCE-PACKAGE SOURCE-VERSION
 # and PROJECT_BINARY_DIR/letter-codes-bundled/: a note naming them (COMPONENTS), each one's Debian copyright
 # file (COMPONENT.copyright) and the licence texts, which the packages carry; sets letter_codes_components
-# to the lines. A dynamic build bundles nothing and gets neither.
+# to the lines and letter_codes_bundled_files to the names of those files. A dynamic build gets neither.
 
 # letter_codes_linked_files(MAP VARIABLE): the archives that gave the link in MAP (GNU ld's -Map) a member,
 # and the start files it loaded, resolved and sorted.
@@ -41,6 +41,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(letter_codes_components "")
+set(letter_codes_bundled_files "")
 set(letter_codes_bundled "${PROJECT_BINARY_DIR}/letter-codes-bundled")
 file(REMOVE_RECURSE "${letter_codes_bundled}" "${PROJECT_BINARY_DIR}/letter-codes-components.txt")
 if(NOT letter_codes_is_top_level OR NOT (MINGW OR (LETTER_CODES_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")))
@@ -92,7 +93,7 @@ function(letter_codes_find_components)
     try_compile(LETTER_CODES_COMPONENTS_LINKED "${dir}" SOURCES "${PROJECT_SOURCE_DIR}/main.cpp"
         CMAKE_FLAGS "-DCMAKE_POSITION_INDEPENDENT_CODE=${POSITION_INDEPENDENT_CODE}"
         COMPILE_DEFINITIONS ${COMPILE_OPTIONS} ${COMPILE_DEFINITIONS}
-        LINK_OPTIONS ${LINK_OPTIONS} "LINKER:-Map=${dir}/letter-codes.map"
+        LINK_OPTIONS ${LINK_OPTIONS} "LINKER:-Map=../../letter-codes.map"
         CXX_STANDARD 17 OUTPUT_VARIABLE output)
     if(NOT LETTER_CODES_COMPONENTS_LINKED)
         message(FATAL_ERROR "letter-codes: linking the program to see what it holds failed:\n${output}")
@@ -144,8 +145,11 @@ function(letter_codes_find_components)
         string(APPEND note "\n  ${component} ${upstream}, ${licence}\n"
             "    from Debian's ${package} ${deb_version}, of the source package ${source} ${source_version}\n")
         set(copyright "")
-        foreach(candidate IN ITEMS "${CMAKE_SYSROOT}/usr/share/doc/${package_name}/copyright"
-                "/usr/share/doc/${package_name}/copyright")
+        set(candidates "/usr/share/doc/${package_name}/copyright")
+        if(CMAKE_SYSROOT)
+            list(PREPEND candidates "${CMAKE_SYSROOT}/usr/share/doc/${package_name}/copyright")
+        endif()
+        foreach(candidate IN LISTS candidates)
             if(NOT copyright AND EXISTS "${candidate}")
                 set(copyright "${candidate}")
             endif()
@@ -172,17 +176,20 @@ function(letter_codes_find_components)
         list(APPEND texts GCC-exception-3.1)
     endif()
     list(REMOVE_DUPLICATES copies)
-    list(JOIN copies ", " copies)
-    list(JOIN texts ", " texts)
-    string(APPEND note "\nTheir copyright notices are in ${copies}, as Debian ships them;\nthe texts of "
-        "their licences in ${texts}, or else in those files.\nTheir sources are the Debian source packages named above.\n")
+    list(JOIN copies ", " copies_named)
+    list(JOIN texts ", " texts_named)
+    string(APPEND note "\nTheir copyright notices are in ${copies_named}, as Debian ships them;\nthe texts of "
+        "their licences in ${texts_named}, or else in those files.\n"
+        "Their sources are the Debian source packages named above.\n")
     file(WRITE "${letter_codes_bundled}/COMPONENTS" "${note}")
     set(letter_codes_components "${lines}" PARENT_SCOPE)
+    set(letter_codes_bundled_files COMPONENTS ${copies} ${texts} PARENT_SCOPE)
 
-    # The program's own link writes its map too, and the build checks it names the same files.
-    target_link_options(letter-codes PRIVATE "LINKER:-Map=$<TARGET_FILE:letter-codes>.map")
+    # The program's own link writes its map too, and the build checks it names the same files. Both links
+    # run in their build folder, whose path a link option could not always hold (a "$" in it).
+    target_link_options(letter-codes PRIVATE "LINKER:-Map=letter-codes.map")
     add_custom_command(TARGET letter-codes POST_BUILD VERBATIM
-        COMMAND "${CMAKE_COMMAND}" "-Dmap=$<TARGET_FILE:letter-codes>.map" "-Ddeclared=${dir}/linked-files.txt"
+        COMMAND "${CMAKE_COMMAND}" "-Dmap=${PROJECT_BINARY_DIR}/letter-codes.map" "-Ddeclared=${dir}/linked-files.txt"
             -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
 endfunction()
 letter_codes_find_components()

@@ -41,17 +41,20 @@ if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
 endif()
 
 # A program that bundles libraries (cmake/components.cmake) carries the note on them and the texts of their
-# licences among its documents; a .deb says the same in its copyright file.
-# An .rpm keeps the licence texts in a folder of their own (cmake/packaging.cmake).
-if(CPACK_LETTER_CODES_COMPONENTS AND NOT CPACK_GENERATOR STREQUAL "DEB")
-    file(GLOB bundled "${CPACK_LETTER_CODES_BUNDLED}/*")
-    file(COPY ${bundled} DESTINATION "${stage}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_LETTER_CODES_DOCDIR}")
+# licences among its documents; a .deb says the same in its copyright file. An .rpm keeps LICENSE and those
+# in the folder of licences (cmake/packaging.cmake).
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    foreach(file IN LISTS CPACK_LETTER_CODES_BUNDLED_FILES)
+        file(COPY "${CPACK_LETTER_CODES_BUNDLED}/${file}"
+            DESTINATION "${stage}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_LETTER_CODES_DOCDIR}")
+    endforeach()
 endif()
 if(CPACK_GENERATOR STREQUAL "RPM")
-    file(GLOB licences LIST_DIRECTORIES false "${docdir}/*")
-    list(FILTER licences EXCLUDE REGEX "\\.md$")
-    file(COPY ${licences} DESTINATION "${prefix}/share/licenses/${CPACK_PACKAGE_NAME}")
-    file(REMOVE ${licences})
+    set(licences "${prefix}/share/licenses/${CPACK_PACKAGE_NAME}")
+    file(MAKE_DIRECTORY "${licences}")
+    foreach(file IN ITEMS LICENSE ${CPACK_LETTER_CODES_BUNDLED_FILES})
+        file(RENAME "${docdir}/${file}" "${licences}/${file}")
+    endforeach()
 endif()
 
 # letter_codes_dep5(TEXT VARIABLE): TEXT as the lines of a field in Debian's copyright format: each
