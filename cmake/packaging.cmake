@@ -81,7 +81,37 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # .rpm
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm_arch})
-set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# The program's licence and those of the libraries linked into it (cmake/components.cmake), which it
+# provides as bundled(NAME); the .deb names glibc's source as Built-Using.
+set(CPACK_PACKAGE_HOMEPAGE_URL https://example.org/letter-codes)
+set(licences MIT)
+set(provides "")
+foreach(line IN LISTS letter_codes_components)
+    string(REPLACE "\t" ";" fields "${line}")
+    list(GET fields 0 component)
+    list(GET fields 1 version)
+    list(GET fields 2 licence)
+    list(APPEND licences "${licence}")
+    list(APPEND provides "bundled(${component}) = ${version}")
+    if(component STREQUAL "glibc")
+        list(GET fields 5 source)
+        list(GET fields 6 source_version)
+        set(CPACK_LETTER_CODES_BUILT_USING "${source} (= ${source_version})")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES licences)
+list(JOIN licences " AND " CPACK_RPM_PACKAGE_LICENSE)
+list(JOIN provides ", " CPACK_RPM_PACKAGE_PROVIDES)
+# LICENSE, and what the program's bundled libraries are and their licence texts, are %license files, in
+# the folder that rpm keeps for them, which it installs even where documents are left out.
+set(CPACK_RPM_USER_FILELIST "")
+foreach(file IN ITEMS LICENSE ${letter_codes_bundled_files})
+    list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/${PROJECT_NAME}/${file}")
+endforeach()
+set(CPACK_LETTER_CODES_COMPONENTS "${letter_codes_components}")
+set(CPACK_LETTER_CODES_BUNDLED "${letter_codes_bundled}")
+set(CPACK_LETTER_CODES_BUNDLED_FILES "${letter_codes_bundled_files}")
+set(CPACK_LETTER_CODES_DOCDIR "${letter_codes_docdir}")
 set(CPACK_RPM_PACKAGE_SUMMARY "Print the character codes of the letters a to z")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
@@ -94,7 +124,7 @@ endif()
 # The package owns its files and its documents' folder, not the folders
 # that the system's own packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-    /usr/share/man /usr/share/man/man1)
+    /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_DEFAULT_USER root)
 set(CPACK_RPM_DEFAULT_GROUP root)
 set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
@@ -106,6 +136,7 @@ set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
 # build comes from SOURCE_DATE_EPOCH or is fixed.
 set(CPACK_RPM_SPEC_MORE_DEFINE
 "%define _buildhost reproducible
+%define packager ${CPACK_PACKAGE_CONTACT}
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1
 %define _build_id_links none

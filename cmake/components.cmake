@@ -1,0 +1,196 @@
+# SPDX-License-Identifier: MIT
+# What a program that bundles libraries holds: a static Linux one (LETTER_CODES_STATIC) and a MinGW one link
+# their runtime into the .exe or ELF file. Rather than assume what, the program's link is done once more here
+# with a link map, and each archive that gave a member, and each start file, is traced to its Debian package:
+# SYSROOT/letter-codes-sysroot.txt names those of a sysroot (its archives and start files are libc6-dev's),
+# dpkg-query -S those of the system. With GCC 12 that is glibc and libgcc (with libgcc_eh, which glibc calls)
+# on Linux, the mingw-w64 CRT and libgcc on Windows: with -fno-exceptions nothing of libstdc++ is linked, nor
+# winpthreads. The build checks its own link map against this one. Writes
+# PROJECT_BINARY_DIR/letter-codes-components.txt, one line a component, tab-separated:
+#   COMPONENT UPSTREAM-VERSION SPDX-LICENSE DEBIAN-PACKAGE:ARCH DEBIAN-VERSION SOURCE-PACKAGE SOURCE-VERSION
+# and PROJECT_BINARY_DIR/letter-codes-bundled/: a note naming them (COMPONENTS), each one's Debian copyright
+# file (COMPONENT.copyright) and the licence texts, which the packages carry; sets letter_codes_components
+# to the lines and letter_codes_bundled_files to the names of those files. A dynamic build gets neither.
+
+# letter_codes_linked_files(MAP VARIABLE): the archives that gave the link in MAP (GNU ld's -Map) a member,
+# and the start files it loaded, resolved and sorted.
+function(letter_codes_linked_files map variable)
+    file(STRINGS "${map}" lines REGEX "^(/.*\\.a\\(|LOAD /.*\\.o$)")
+    set(files "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^LOAD " "" file "${line}")
+        string(REGEX REPLACE "(\\.a)\\([^/]*$" "\\1" file "${file}")
+        file(REAL_PATH "${file}" file)
+        list(APPEND files "${file}")
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    list(SORT files)
+    set(${variable} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Run by the build after the link (cmake -P): the program links what was declared, or the build fails.
+if(CMAKE_SCRIPT_MODE_FILE)
+    letter_codes_linked_files("${map}" linked)
+    file(STRINGS "${declared}" declared)
+    if(NOT linked STREQUAL declared)
+        list(REMOVE_ITEM linked ${declared})
+        message(FATAL_ERROR "letter-codes: the program links what cmake/components.cmake did not (${linked}): "
+            "its link must be the program's")
+    endif()
+    return()
+endif()
+
+set(letter_codes_components "")
+set(letter_codes_bundled_files "")
+set(letter_codes_bundled "${PROJECT_BINARY_DIR}/letter-codes-bundled")
+file(REMOVE_RECURSE "${letter_codes_bundled}" "${PROJECT_BINARY_DIR}/letter-codes-components.txt")
+if(NOT letter_codes_is_top_level OR NOT (MINGW OR (LETTER_CODES_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")))
+    return()
+endif()
+find_program(LETTER_CODES_DPKG_QUERY dpkg-query)
+if(NOT LETTER_CODES_DPKG_QUERY)
+    message(STATUS "letter-codes: without dpkg-query, the libraries linked into the program are not declared")
+    return()
+endif()
+
+# letter_codes_package_of(FILE VARIABLE): the line of FILE's Debian package, as the sysroot's file has it.
+function(letter_codes_package_of file variable)
+    set(in_sysroot FALSE)
+    if(CMAKE_SYSROOT)
+        file(REAL_PATH "${CMAKE_SYSROOT}" sysroot)
+        cmake_path(IS_PREFIX sysroot "${file}" NORMALIZE in_sysroot)
+    endif()
+    if(in_sysroot)
+        file(STRINGS "${CMAKE_SYSROOT}/letter-codes-sysroot.txt" row REGEX "^libc6-dev:")
+        if(NOT row)
+            message(FATAL_ERROR "letter-codes: ${CMAKE_SYSROOT}/letter-codes-sysroot.txt names no libc6-dev")
+        endif()
+    else()
+        execute_process(COMMAND "${LETTER_CODES_DPKG_QUERY}" -S "${file}" OUTPUT_VARIABLE owner ERROR_QUIET)
+        string(REGEX REPLACE ":? .*" "" owner "${owner}")
+        execute_process(COMMAND "${LETTER_CODES_DPKG_QUERY}" -W
+            "-f=\${Package}:\${Architecture}\t\${Version}\t\${source:Package}\t\${source:Version}" "${owner}"
+            OUTPUT_VARIABLE row RESULT_VARIABLE status ERROR_QUIET)
+        if(NOT owner OR NOT status EQUAL 0)
+            message(FATAL_ERROR "letter-codes: no Debian package holds ${file}, which the program links")
+        endif()
+    endif()
+    set(${variable} "${row}" PARENT_SCOPE)
+endfunction()
+
+function(letter_codes_find_components)
+    set(dir "${PROJECT_BINARY_DIR}/CMakeFiles/letter-codes-components")
+    foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS LINK_OPTIONS POSITION_INDEPENDENT_CODE)
+        get_target_property(${property} letter-codes ${property})
+        if(NOT ${property})
+            set(${property} "")
+        endif()
+    endforeach()
+    list(TRANSFORM COMPILE_DEFINITIONS PREPEND -D)
+    if(CMAKE_BUILD_TYPE)
+        set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
+    endif()
+    try_compile(LETTER_CODES_COMPONENTS_LINKED "${dir}" SOURCES "${PROJECT_SOURCE_DIR}/main.cpp"
+        CMAKE_FLAGS "-DCMAKE_POSITION_INDEPENDENT_CODE=${POSITION_INDEPENDENT_CODE}"
+        COMPILE_DEFINITIONS ${COMPILE_OPTIONS} ${COMPILE_DEFINITIONS}
+        LINK_OPTIONS ${LINK_OPTIONS} "LINKER:-Map=../../letter-codes.map"
+        CXX_STANDARD 17 OUTPUT_VARIABLE output)
+    if(NOT LETTER_CODES_COMPONENTS_LINKED)
+        message(FATAL_ERROR "letter-codes: linking the program to see what it holds failed:\n${output}")
+    endif()
+    letter_codes_linked_files("${dir}/letter-codes.map" files)
+    list(JOIN files "\n" declared)
+    file(WRITE "${dir}/linked-files.txt" "${declared}\n")
+
+    set(lines "")
+    foreach(file IN LISTS files)
+        letter_codes_package_of("${file}" row)
+        string(REGEX REPLACE "\t.*" "" package "${row}")
+        string(REGEX REPLACE "^[^\t]*\t([0-9]+:)?([^\t]*)-[^\t-]*\t.*" "\\2" version "${row}")
+        get_filename_component(name "${file}" NAME)
+        if(row MATCHES "\tgcc[^\t]*\t" AND name MATCHES "^lib(std|sup)c\\+\\+")
+            set(component "libstdc++\t${version}\tGPL-3.0-or-later WITH GCC-exception-3.1")
+        elseif(row MATCHES "\tgcc[^\t]*\t")
+            set(component "libgcc\t${version}\tGPL-3.0-or-later WITH GCC-exception-3.1")
+        elseif(row MATCHES "\tmingw-w64\t" AND NOT name MATCHES "pthread")
+            # The parts that the link map shows: crt/ (public domain), misc/ and the import libraries
+            # (ZPL-2.1), gdtoa/ (Lucent's) and the printf of stdio/ (Keith Marshall's).
+            set(component "mingw-w64-crt\t${version}\tZPL-2.1 AND LicenseRef-public-domain")
+            string(APPEND component " AND LicenseRef-Lucent AND LicenseRef-Keith-Marshall")
+        elseif(package MATCHES "^libc6-dev")
+            set(component "glibc\t${version}\tLGPL-2.1-or-later")
+        else()
+            message(FATAL_ERROR "letter-codes: no licence is known for ${file}, from ${package}, "
+                "which the program links")
+        endif()
+        list(APPEND lines "${component}\t${row}")
+    endforeach()
+    list(REMOVE_DUPLICATES lines)
+    list(SORT lines)
+    list(JOIN lines "\n" text)
+    file(WRITE "${PROJECT_BINARY_DIR}/letter-codes-components.txt" "${text}\n")
+
+    # The note, each component's copyright file as Debian ships it, and the texts of the licences.
+    set(note "This program is linked statically. Besides its own code (MIT, see LICENSE) it holds:\n")
+    set(copies "")
+    foreach(line IN LISTS lines)
+        string(REPLACE "\t" ";" f "${line}")
+        list(GET f 0 component)
+        list(GET f 3 package)
+        string(REGEX REPLACE ":.*" "" package_name "${package}")
+        list(GET f 1 upstream)
+        list(GET f 2 licence)
+        list(GET f 4 deb_version)
+        list(GET f 5 source)
+        list(GET f 6 source_version)
+        string(APPEND note "\n  ${component} ${upstream}, ${licence}\n"
+            "    from Debian's ${package} ${deb_version}, of the source package ${source} ${source_version}\n")
+        set(copyright "")
+        set(candidates "/usr/share/doc/${package_name}/copyright")
+        if(CMAKE_SYSROOT)
+            list(PREPEND candidates "${CMAKE_SYSROOT}/usr/share/doc/${package_name}/copyright")
+        endif()
+        foreach(candidate IN LISTS candidates)
+            if(NOT copyright AND EXISTS "${candidate}")
+                set(copyright "${candidate}")
+            endif()
+        endforeach()
+        if(NOT copyright)
+            message(FATAL_ERROR "letter-codes: no copyright file of ${package_name}, which the program links")
+        endif()
+        configure_file("${copyright}" "${letter_codes_bundled}/${component}.copyright" COPYONLY)
+        list(APPEND copies "${component}.copyright")
+        if(licence MATCHES "GCC-exception-3.1")
+            file(READ "${copyright}" text)
+            string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION\n.*of the license of GCC\\.\n" text "${text}")
+            file(WRITE "${letter_codes_bundled}/GCC-exception-3.1" "${text}")
+        endif()
+    endforeach()
+    set(texts "")
+    foreach(text IN ITEMS LGPL-2.1 GPL-3)
+        if(note MATCHES " ${text}(\\.0)?-or-later")
+            configure_file("/usr/share/common-licenses/${text}" "${letter_codes_bundled}/${text}" COPYONLY)
+            list(APPEND texts ${text})
+        endif()
+    endforeach()
+    if(EXISTS "${letter_codes_bundled}/GCC-exception-3.1")
+        list(APPEND texts GCC-exception-3.1)
+    endif()
+    list(REMOVE_DUPLICATES copies)
+    list(JOIN copies ", " copies_named)
+    list(JOIN texts ", " texts_named)
+    string(APPEND note "\nTheir copyright notices are in ${copies_named}, as Debian ships them;\nthe texts of "
+        "their licences in ${texts_named}, or else in those files.\n"
+        "Their sources are the Debian source packages named above.\n")
+    file(WRITE "${letter_codes_bundled}/COMPONENTS" "${note}")
+    set(letter_codes_components "${lines}" PARENT_SCOPE)
+    set(letter_codes_bundled_files COMPONENTS ${copies} ${texts} PARENT_SCOPE)
+
+    # The program's own link writes its map too, and the build checks it names the same files. Both links
+    # run in their build folder, whose path a link option could not always hold (a "$" in it).
+    target_link_options(letter-codes PRIVATE "LINKER:-Map=letter-codes.map")
+    add_custom_command(TARGET letter-codes POST_BUILD VERBATIM
+        COMMAND "${CMAKE_COMMAND}" "-Dmap=${PROJECT_BINARY_DIR}/letter-codes.map" "-Ddeclared=${dir}/linked-files.txt"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
+endfunction()
+letter_codes_find_components()
