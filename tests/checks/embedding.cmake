@@ -2,48 +2,47 @@
 # Embedding: a parent project (embedding/) takes in the work tree as host
 # projects do. It stops its configure, naming the fault, when letter-codes
 # touches its cache, tests, targets, packaging or version; its own tests check
-# the program it built and its install. NAME|the parent's settings:
+# the program it built and its install. Then letter-codes' tests run, where a
+# case asks for them. NAME|where they run ("-": none)|the parent's settings:
 set(embedding_cases
-    "packaged|-DPARENT_CPACK=before|-DPARENT_TESTING=CTest"
-    "fetchcontent|-DFETCHCONTENT_SOURCE_DIR_LETTER-CODES=${letter_codes_work_tree}"
-    "opted-in|-DPARENT_TESTING=enable_testing|-DLETTER_CODES_BUILD_TESTS=ON"
-    "no-version|-DPARENT_VERSION=|-DPARENT_CPACK=after"
-    "warn-uninitialized|--warn-uninitialized|--check-system-vars|-DPARENT_TESTING=enable_testing|-DLETTER_CODES_BUILD_TESTS=ON"
-    "windows|-DCMAKE_TOOLCHAIN_FILE=${letter_codes_work_tree}/cmake/mingw-w64.cmake"
-    "tests-without-testing|-DLETTER_CODES_BUILD_TESTS=ON"
-    "tests-with-testing-off|-DPARENT_TESTING=CTest|-DBUILD_TESTING=OFF|-DLETTER_CODES_BUILD_TESTS=ON")
+    "packaged|-|-DPARENT_CPACK=before|-DPARENT_TESTING=CTest"
+    "fetchcontent|-|-DFETCHCONTENT_SOURCE_DIR_LETTER-CODES=${letter_codes_work_tree}"
+    "opted-in|.|-DPARENT_TESTING=enable_testing|-DLETTER_CODES_BUILD_TESTS=ON"
+    "no-version|-|-DPARENT_VERSION=|-DPARENT_CPACK=after"
+    "warn-uninitialized|.|--warn-uninitialized|--check-system-vars|-DPARENT_TESTING=enable_testing\
+|-DLETTER_CODES_BUILD_TESTS=ON"
+    "windows|-|-DCMAKE_TOOLCHAIN_FILE=${letter_codes_work_tree}/cmake/mingw-w64.cmake"
+    "tests-without-testing|letter-codes|-DLETTER_CODES_BUILD_TESTS=ON"
+    "tests-with-testing-off|letter-codes|-DPARENT_TESTING=CTest|-DBUILD_TESTING=OFF|-DLETTER_CODES_BUILD_TESTS=ON")
 letter_codes_check_needs(bats bats groff groff-base make make bash bash
     x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64-posix wine wine wineserver wine)
 set(build_check "${CMAKE_COMMAND}" -P "${letter_codes_checks_source}/build-check.cmake" --)
 
 foreach(entry IN LISTS embedding_cases)
     string(REPLACE "|" ";" entry "${entry}")
-    list(POP_FRONT entry case)
-    set(tree "${letter_codes_checks_dir}/embedding-${case}/tree")
-    set(steps CONFIGURE -S "${letter_codes_checks_source}/embedding" -B "${tree}" -G "Unix Makefiles" ${entry})
+    list(POP_FRONT entry case tests)
+    set(folder "${letter_codes_checks_dir}/embedding-${case}")
+    set(steps CONFIGURE -S "${letter_codes_checks_source}/embedding" -B "${folder}/tree" -G "Unix Makefiles" ${entry})
     if(NOT case STREQUAL "fetchcontent")
         list(APPEND steps "-DPARENT_SUBDIRECTORY=${letter_codes_work_tree}")
     endif()
     # A parent that does not list letter-codes' tests is told where they run.
-    if(case STREQUAL "tests-without-testing")
-        list(APPEND steps SHOWS "letter-codes: " "${tree}/letter-codes")
-    elseif(case STREQUAL "tests-with-testing-off")
-        list(APPEND steps SHOWS "letter-codes: " "${tree}/letter-codes" "BUILD_TESTING")
+    if(tests STREQUAL "letter-codes")
+        list(APPEND steps SHOWS "letter-codes: " "${folder}/tree/letter-codes")
+        if("-DBUILD_TESTING=OFF" IN_LIST entry)
+            list(APPEND steps "BUILD_TESTING")
+        endif()
     endif()
-    list(APPEND steps RUN "${CMAKE_COMMAND}" --build "${tree}")
+    list(APPEND steps RUN "${CMAKE_COMMAND}" --build "${folder}/tree")
     set(no_flags "")
     if(case STREQUAL "windows")
         set(no_flags ${letter_codes_no_flags})
-        list(APPEND steps WINE "${letter_codes_checks_dir}/embedding-${case}/wine-prefix")
+        list(APPEND steps WINE "${folder}/wine-prefix")
     endif()
-    # The parent's own tests; then letter-codes', where they are.
-    list(APPEND steps RUN "${CMAKE_CTEST_COMMAND}" --test-dir "${tree}/tests" --output-on-failure)
-    if(case MATCHES "^tests-")
-        list(APPEND steps RUN "${CMAKE_CTEST_COMMAND}" --test-dir "${tree}/letter-codes" --output-on-failure
-            --no-tests=error)
-    elseif(case STREQUAL "opted-in" OR case STREQUAL "warn-uninitialized")
-        list(APPEND steps RUN "${CMAKE_CTEST_COMMAND}" --test-dir "${tree}" --output-on-failure -R "^letter-codes-"
-            --no-tests=error)
+    list(APPEND steps RUN "${CMAKE_CTEST_COMMAND}" --test-dir "${folder}/tree/tests" --output-on-failure)
+    if(NOT tests STREQUAL "-")
+        list(APPEND steps RUN "${CMAKE_CTEST_COMMAND}" --test-dir "${folder}/tree/${tests}" -R "^letter-codes-"
+            --no-tests=error --output-on-failure)
     endif()
     letter_codes_add_check(embedding-${case} embedding ${no_flags} ${build_check} ${steps})
 endforeach()
@@ -63,7 +62,7 @@ set_tests_properties(letter-codes-embedding-refuses-fake PROPERTIES PASS_REGULAR
     tests named for no one: unnamed-test
     tests the parent did not ask for: unnamed-test
     targets named for no one: Experimental .*
-    the parent's CPack settings changed: CPACK_PACKAGE_NAME=fake
+    the parent's CPack settings changed, now: CPACK_PACKAGE_NAME=fake
     CMAKE_PROJECT_VERSION is \[9\.9\.9\], not the parent's \[\].*
 The check failed:
   failed \(1\): [^

@@ -78,21 +78,15 @@ if(host_target)
         EMULATOR @ ${letter_codes_${target}_emulator}
         ELF @ "${letter_codes_${target}_elf_machine}" "${letter_codes_${target}_byte_order}" static
         COMPILE @ -fstack-protector-strong LINK @ "!as-needed")
-    set(wanted "")
-    foreach(text IN ITEMS "no test of " " runs under ${letter_codes_${target}_emulator}:"
-            "is not for ${letter_codes_${target}_elf_machine}: its machine is " "is not static: it needs libc.so.6"
-            "the COMPILE command lacks -fstack-protector-strong" "the LINK command holds as-needed")
-        string(REGEX REPLACE "[][.*+?^$()|\\\\]" "\\\\\\0" text "${text}")
-        string(APPEND wanted ".*${text}")
-    endforeach()
-    set_tests_properties(letter-codes-foreign-refuses-host PROPERTIES PASS_REGULAR_EXPRESSION "${wanted}")
+    set_tests_properties(letter-codes-foreign-refuses-host PROPERTIES PASS_REGULAR_EXPRESSION
+        "runs under ${letter_codes_${target}_emulator}\n.*is not for ${letter_codes_${target}_elf_machine}: .*\
+is not static: it needs \\[libc\\.so\\.6\\].*lacks -fstack-protector-strong: .*holds as-needed: ")
 endif()
 
 # clang-cl: the newest on PATH, whose name may carry LLVM's version (clang-cl-14).
 string(REPLACE ":" ";" folders "$ENV{PATH}")
 set(found "")
 foreach(folder IN LISTS folders)
-    string(REGEX REPLACE "([][])" "[\\1]" folder "${folder}")
     file(GLOB names "${folder}/clang-cl" "${folder}/clang-cl-[0-9]*")
     list(APPEND found ${names})
 endforeach()
@@ -103,9 +97,7 @@ if(found)
     list(POP_BACK found clang_cl)
 endif()
 letter_codes_check_needs(${clang_cl} clang-tools lld-link lld clang++ clang)
-string(MAKE_C_IDENTIFIER "${clang_cl}" id)
-foreign_check(clang-cl "${letter_codes_checks_source}/foreign/clang-cl.cmake" "-DCMAKE_CXX_COMPILER=${LETTER_CODES_FOUND_${id}}"
-    -DLETTER_CODES_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+set(options -DLETTER_CODES_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+foreign_check(clang-cl "${letter_codes_checks_source}/foreign/clang-cl.cmake" -DCMAKE_CXX_COMPILER=${clang_cl} ${options}
     COMPILE @ " /O2 " " -MT " " /W4 " " -D_CRT_SECURE_NO_WARNINGS " "! -Wall " "! -MDd? " LINK @ "!as-needed")
-foreign_check(macos "${letter_codes_checks_source}/foreign/macos.cmake" -DLETTER_CODES_BUILD_TESTS=OFF
-    LINK @ -dead_strip_dylibs "!as-needed")
+foreign_check(macos "${letter_codes_checks_source}/foreign/macos.cmake" ${options} LINK @ -dead_strip_dylibs "!as-needed")
