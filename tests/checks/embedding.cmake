@@ -53,7 +53,7 @@ endforeach()
 set(tree "${letter_codes_checks_dir}/embedding-refuses-fake/tree")
 letter_codes_add_check(embedding-refuses-fake embedding ${build_check}
     CONFIGURE -S "${letter_codes_checks_source}/embedding" -B "${tree}" -G "Unix Makefiles"
-        --warn-uninitialized --check-system-vars -DPARENT_VERSION= -DLETTER_CODES_BUILD_TESTS=OFF
+        --warn-uninitialized --check-system-vars -DPARENT_VERSION= -DPARENT_CPACK=after -DLETTER_CODES_BUILD_TESTS=OFF
         "-DPARENT_SUBDIRECTORY=${letter_codes_checks_source}/embedding/fake"
     SHOWS "letter-codes: " "${tree}/letter-codes")
 set_tests_properties(letter-codes-embedding-refuses-fake PROPERTIES PASS_REGULAR_EXPRESSION [[
@@ -63,7 +63,9 @@ set_tests_properties(letter-codes-embedding-refuses-fake PROPERTIES PASS_REGULAR
     tests the parent did not ask for: unnamed-test
     targets named for no one: Experimental .*
     the parent's CPack settings changed, now: CPACK_PACKAGE_NAME=fake
-    CMAKE_PROJECT_VERSION is \[9\.9\.9\], not the parent's \[\].*
+    CMAKE_PROJECT_VERSION is \[9\.9\.9\], not the parent's \[\]
+    CPACK_PACKAGE_VERSION carries letter-codes' version, 9\.9\.9: 9\.9\.9
+    CPACK_PACKAGE_FILE_NAME carries .*
 The check failed:
   failed \(1\): [^
 ]*

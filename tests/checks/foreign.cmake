@@ -98,6 +98,7 @@ if(found)
 endif()
 letter_codes_check_needs(${clang_cl} clang-tools lld-link lld clang++ clang)
 set(options -DLETTER_CODES_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
-foreign_check(clang-cl "${letter_codes_checks_source}/foreign/clang-cl.cmake" -DCMAKE_CXX_COMPILER=${clang_cl} ${options}
+set(toolchains "${letter_codes_checks_source}/foreign")
+foreign_check(clang-cl "${toolchains}/clang-cl.cmake" -DCMAKE_CXX_COMPILER=${clang_cl} ${options}
     COMPILE @ " /O2 " " -MT " " /W4 " " -D_CRT_SECURE_NO_WARNINGS " "! -Wall " "! -MDd? " LINK @ "!as-needed")
-foreign_check(macos "${letter_codes_checks_source}/foreign/macos.cmake" ${options} LINK @ -dead_strip_dylibs "!as-needed")
+foreign_check(macos "${toolchains}/macos.cmake" ${options} LINK @ -dead_strip_dylibs "!as-needed")
