@@ -128,7 +128,8 @@ try:
     doc = json.load(open(sys.argv[1], encoding="utf-8"))
 except ValueError as error:
     sys.exit(print("  not valid JSON:", error))
-print("  JSON keys:", *sorted(doc), "\n  spdxVersion:", doc.get("spdxVersion"))
+print("  JSON keys:", *sorted(doc))
+print("  spdxVersion:", doc.get("spdxVersion"))
 for entry in doc.get("files", []):
     name, sums = entry.get("fileName", ""), {c["algorithm"]: c["checksumValue"] for c in entry.get("checksums", [])}
     path = os.path.join(sys.argv[2], name.removeprefix("./"))
