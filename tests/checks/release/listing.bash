@@ -18,8 +18,9 @@ version=$(project_version "$letter_codes_top/CMakeLists.txt")
 export TZ=UTC LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# rpm keeps a database in ~/.rpmdb even to read a package.
-rpm() { HOME=$work command rpm "$@" 2>/dev/null; }
+# rpm keeps a database in ~/.rpmdb even to read a package, and takes its
+# name for a pattern.
+rpm() { HOME=$work command rpm "$@" "$work/package.rpm" 2>/dev/null; }
 
 # members [all]: "tar -tv --full-time --numeric-owner" on stdin as
 # "MODE OWNER SIZE TIME NAME"; a program's size (or every size) is "*".
@@ -108,15 +109,16 @@ for file in "$dist"/*; do
         done
         ;;
     *.rpm)
-        rpm -qip "$file" | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
-        echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}' "$file")" +%FT%T)"
+        ln -sf "$file" "$work/package.rpm"
+        rpm -qip | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
+        echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}')" +%FT%T)"
         for what in provides requires conflicts obsoletes changelog; do
-            rpm -qp "--$what" "$file" | sed -e '/^$/d' -e 's/bundled(\([^)]*\)) = .*/bundled(\1) = */' \
+            rpm -qp "--$what" | sed -e '/^$/d' -e 's/bundled(\([^)]*\)) = .*/bundled(\1) = */' \
                 -e "s/^/  $what: /"
         done
         # Each file, then its flags: %doc, %license...
         fields='%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILEMTIMES} %{FILENAMES}'
-        rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" "$file" |
+        rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" |
             awk '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
                 print "  file:", $1, $2, $1 ~ /^-..x/ ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
         unpacked bsdtar -xf "$file" -C "$work/unpacked"

@@ -189,8 +189,10 @@ packages)
     rpm=$dist/$name-1.$(host 6).rpm
     sed 's/^CompressExtension = .*/CompressExtension = "bz2"/' "$here/rpmlint.toml" >planted.toml
     seen_to_fail "a manual page compressed otherwise" manpage-not-compressed rpmlints planted.toml "$rpm"
+    # rpm takes the package's name for a pattern.
     mkdir "$scratch/root"
-    if ! unshare --user --map-root-user rpm --root "$scratch/root" --dbpath /rpmdb -i --nodeps "$rpm" ||
+    cp "$rpm" "$scratch/package.rpm"
+    if ! unshare --user --map-root-user rpm --root "$scratch/root" --dbpath /rpmdb -i --nodeps "$scratch/package.rpm" ||
         ! prints_table "$table" "$scratch/root/usr/bin/letter-codes"; then
         fault "rpm -i ${rpm##*/} into an empty root (above)"
     fi
