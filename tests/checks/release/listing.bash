@@ -22,10 +22,12 @@ trap 'rm -rf "$work"' EXIT
 # name for a pattern.
 rpm() { HOME=$work command rpm "$@" "$work/package.rpm" 2>/dev/null; }
 
+# The members whose size follows the toolchain's and the C library's.
+varying='(bin/letter-codes|letter-codes\.exe)$'
 # members [all]: "tar -tv --full-time --numeric-owner" on stdin as
-# "MODE OWNER SIZE TIME NAME"; a program's size (or every size) is "*".
+# "MODE OWNER SIZE TIME NAME"; the size of the varying (or every) member is "*".
 members() {
-    awk -v all="${1:-}" '{ size = (all != "" || $1 ~ /^-..x/) ? "*" : $3
+    awk -v all="${1:-}" -v varying="$varying" '{ size = (all != "" || $NF ~ varying) ? "*" : $3
         name = $0; for (i = 0; i < 5; i++) sub(/^[^ ]+ +/, "", name); print $1, $2, size, $4 "T" $5, name }'
 }
 
@@ -50,11 +52,10 @@ programs() {
                     add(now ? "BIND_NOW" : "no BIND_NOW"); print "    hardening:", bits }' <<<"$headers"
             ;;
         4d5a*)
-            objdump -p "$file" | awk -v name="${file#"$1"/}" '/file format/ { format = $NF }
-                /^Magic|^Subsystem/ { $1 = ""; info = info "," $0 } /DLL Name:/ { dlls = dlls " " $NF }
+            echo "  program ${file#"$1"/}"
+            objdump -p "$file" | awk '/file format/ { print "    " $NF } /DLL Name:/ { dlls = dlls " " $NF }
                 /^DllCharacteristics/ { flags = 1; next } flags && /^\t\t/ { bits = bits " " $1; next } { flags = 0 }
-                END { print "  program " name; print "    " format info; print "    DllCharacteristics:" bits
-                    print "    imports:" dlls }'
+                END { print "    DllCharacteristics:" bits; print "    imports:" dlls }'
             ;;
         esac
     done
@@ -85,7 +86,7 @@ for file in "$dist"/*; do
         fi
         ;;
     *.zip)
-        zipinfo -lT "$file" | awk 'NF >= 9 && $1 ~ /^[-d]/ { exe = $1 ~ /^-..x/
+        zipinfo -lT "$file" | awk -v varying="$varying" 'NF >= 9 && $1 ~ /^[-d]/ { exe = $9 ~ varying
             print "  " $1, $2, $3, exe ? "*" : $4, $5, exe ? "*" : $6, $7, substr($8, 1, 4) "-" substr($8, 5, 2) "-" \
                 substr($8, 7, 2) "T" substr($8, 10, 2) ":" substr($8, 12, 2) ":" substr($8, 14, 2), $9 }'
         unpacked unzip -q "$file" -d "$work/unpacked"
@@ -119,8 +120,8 @@ for file in "$dist"/*; do
         # Each file, then its flags: %doc, %license...
         fields='%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILEMTIMES} %{FILENAMES}'
         rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" |
-            awk '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
-                print "  file:", $1, $2, $1 ~ /^-..x/ ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
+            awk -v varying="$varying" '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
+                print "  file:", $1, $2, $5 ~ varying ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
         unpacked bsdtar -xf "$file" -C "$work/unpacked"
         ;;
     *.json)

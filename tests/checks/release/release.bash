@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The checks of the release (tests/checks/release.cmake):
-#   release.bash CHECK CMAKE [MADE]
-# in the check's own folder. CMAKE drives the checks (its cmake and cpack run
-# here); MADE is the folder of the "make" check, whose release listing,
-# files, packages and apt read. A release is the first command under
-# "## Making a release" in MAINTAINING.md, run in a copy of the work tree.
-# Each check that compares is also shown a bad input, which it must reject.
+# The checks of the release (tests/checks/release.cmake), in the check's own
+# folder:  release.bash CHECK CMAKE [MADE]
+# CMAKE drives the checks (its cmake and cpack run here); MADE is the folder
+# of the "make" check, whose release the checks listing, files, packages and
+# apt read. A release is the first command under "## Making a release" in
+# MAINTAINING.md, run in a copy of the work tree. Each check that compares
+# is also shown a bad input, which it must reject.
 set -euo pipefail
 check=$1
 me=release-$check
@@ -40,10 +40,7 @@ table=$top/tests/expected-table.txt
 release_command=$(markdown_command "$top/MAINTAINING.md" "## Making a release")
 [ -n "$release_command" ] || die "MAINTAINING.md has no command under \"## Making a release\""
 faults=0
-fault() {
-    echo "$me: $*" >&2
-    faults=$((faults + 1))
-}
+fault() { echo "$me: $*" >&2 && faults=$((faults + 1)); }
 # seen_to_fail WHAT PATTERN COMMAND...: COMMAND, given a bad input, fails,
 # saying PATTERN.
 seen_to_fail() {
@@ -124,6 +121,9 @@ make)
     ;;
 listing)
     listing "$made/dist" >listing.txt
+    # sound LISTING: nothing that the listing shows as wrong, whatever listing.txt says.
+    sound() { ! grep -E 'where its data needs|NOT that of the file|not valid JSON' "$1"; }
+    sound listing.txt || fault "the release is wrong (above)"
     same_listing tests/checks/release/listing.txt "$here/listing.txt" "this release" listing.txt ||
         fault "the release is not as tests/checks/release/listing.txt says (diff above). If that is as intended:" \
             "cp '$folder/listing.txt' '$here/listing.txt'"
@@ -135,6 +135,7 @@ listing)
     listing bad >bad.txt
     seen_to_fail "a .deb with a wrong Installed-Size" '^+  control Installed-Size: 1, where its data needs' \
         same_listing good good.txt bad bad.txt
+    seen_to_fail "the listing of a wrong Installed-Size" 'Installed-Size: 1, where' sound bad.txt
     ;;
 files)
     dist=$made/dist
@@ -353,6 +354,7 @@ cpack)
         generators="TGZ;DEB;RPM" plain=$name-$(host 1).tar.gz
         [ "$tree" = native ] || generators=ZIP plain=$name-$(release_targets windows | awk '{ print $1; exit }').zip
         packs "$tree" "$tree-1" "$generators"
+        [ -f "$scratch/$tree-1/$plain" ] || fault "cpack in the $tree tree named its archive otherwise than $plain"
         mask=077 packs "$tree" "$tree-2" "$generators" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale"
         same_files "$scratch/$tree-1" "$scratch/$tree-2" ||
             fault "cpack -G $generators in the $tree tree: other bytes under another TZ, locale and umask (above)"
