@@ -32,6 +32,7 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 143' INT TERM
 export TMPDIR=$scratch HOME=$scratch/home
 mkdir "$HOME"
 version=$(project_version "$top/CMakeLists.txt")
@@ -80,6 +81,7 @@ prints_table() {
     "$@" >"$scratch/table" || { echo "$*: status $?"; return 1; }
     cmp -s "$expected" "$scratch/table" || { diff <(cat -A "$expected") <(cat -A "$scratch/table") | head -n 8; false; }
 }
+of_machine() { readelf -h "$1" | grep -q "Machine: *$2\$" || { echo "$1 is not for $2"; false; }; }
 in_empty_root() {
     rm -rf "$scratch/root" && mkdir "$scratch/root" && cp "$1" "$scratch/root/letter-codes"
     unshare --user --map-root-user chroot "$scratch/root" /letter-codes
@@ -165,15 +167,18 @@ files)
     cp -r "$dist" changed
     echo >>"changed/$name.tar.gz"
     seen_to_fail "a changed $name.tar.gz" "$name.tar.gz: FAILED" sums changed
-    while read -r target _ processor _ _ _ emulator _; do
+    while read -r target _ processor _ _ _ emulator _ machine; do
         [ -f "$dist/$name-$target.tar.gz" ] || continue
         tar -xzf "$dist/$name-$target.tar.gz"
         program=$folder/$name-$target/bin/letter-codes
+        of_machine "$program" "$machine" || fault "$target: the program is not for $machine"
         # A static program needs nothing of this machine, nor of its own.
         run=(env -u QEMU_LD_PREFIX "$emulator" "$program") how=$emulator
         [ "$processor" != "$(uname -m)" ] || run=(in_empty_root "$program") how="in an empty root"
+        [ "$processor" = "$(uname -m)" ] || other=$machine
         prints_table "$table" "${run[@]}" || fault "$target: the program does not print tests/expected-table.txt ($how)"
     done < <(release_targets linux)
+    seen_to_fail "a program of another machine" "not for" of_machine "$folder/$name-$(host 1)/bin/letter-codes" "$other"
     sed 1d "$table" >changed-table.txt
     seen_to_fail "another table" '^>' prints_table changed-table.txt \
         in_empty_root "$folder/$name-$(host 1)/bin/letter-codes"
