@@ -61,7 +61,7 @@ programs() {
     done
 }
 
-# unpacked COMMAND...: the programs in what COMMAND unpacks into FOLDER.
+# unpacked COMMAND...: the programs in what COMMAND unpacks into $work/unpacked.
 unpacked() {
     rm -rf "$work/unpacked"
     mkdir "$work/unpacked"
