@@ -212,7 +212,8 @@ apt)
     present() { while read -r path; do [ ! -e "$path" ] || echo "$path"; done <paths.txt; }
     present >before.txt
     installed=yes
-    apt-get install -y "$deb" >apt.log 2>&1 || { cat apt.log; die "apt-get install ${deb##*/} failed (above)"; }
+    apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" >apt.log 2>&1 ||
+        { cat apt.log; die "apt-get install ${deb##*/} failed (above)"; }
     prints_table "$table" /usr/bin/letter-codes || fault "the installed program does not print the table (above)"
     present >installed.txt
     seen_to_fail "the installed package's paths" '^> /usr/bin/letter-codes$' diff before.txt installed.txt
