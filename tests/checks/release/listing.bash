@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Prints the listing of a release's DIST folder: each file's name, then,
+# indented, its members with modes, owners, sizes and times, a .deb's control
+# fields, an .rpm's header fields and files, each program's ELF or PE headers.
+# Checksums are left out, and what a toolchain or C library update changes
+# is "*": a program's size, an .rpm's Size, the versions of what is linked
+# in; Installed-Size is recomputed from the data member. The version is
+# VERSION. To accept a change to what the release ships:
+#   tests/checks/release/listing.bash DIST >tests/checks/release/listing.txt
+set -euo pipefail
+me=listing.bash
+# shellcheck source=tools/common.bash
+. "$(dirname "$0")/../../../tools/common.bash"
+[ "$#" = 1 ] || die "usage: listing.bash DIST"
+dist=$(cd "$1" && pwd)
+version=$(project_version "$letter_codes_top/CMakeLists.txt")
+export TZ=UTC LC_ALL=C
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# rpm keeps a database in ~/.rpmdb even to read a package, and takes its
+# name for a pattern.
+rpm() { HOME=$work command rpm "$@" "$work/package.rpm" 2>/dev/null; }
+
+# The members whose size follows the toolchain's and the C library's.
+varying='(bin/letter-codes|letter-codes\.exe)$'
+# members [all]: "tar -tv --full-time --numeric-owner" on stdin as
+# "MODE OWNER SIZE TIME NAME"; the size of the varying (or every) member is "*".
+members() {
+    awk -v all="${1:-}" -v varying="$varying" '{ size = (all != "" || $NF ~ varying) ? "*" : $3
+        name = $0; for (i = 0; i < 5; i++) sub(/^[^ ]+ +/, "", name); print $1, $2, size, $4 "T" $5, name }'
+}
+
+# programs FOLDER: the ELF or PE headers of each program in FOLDER.
+programs() {
+    local file headers
+    find "$1" -type f | sort | while read -r file; do
+        case $(head -c 4 "$file" | od -An -tx1 | tr -d ' ') in
+        7f454c46)
+            headers=$(readelf -hlndSW "$file")
+            echo "  program ${file#"$1"/}"
+            sed -n 's/^ *\(Class\|Data\|Type\|Machine\): *\(2.s complement, \)\?//p' <<<"$headers" |
+                paste -sd, | sed 's/^/    /; s/,/, /g'
+            awk 'function add(bit) { bits = bits (bits == "" ? "" : ", ") bit }
+                /^ *INTERP/ { interp = 1 } /\(NEEDED\)/ { needed = needed " " $NF } /^ *DYNAMIC/ { dynamic = 1 }
+                /^ *GNU_RELRO/ { add("GNU_RELRO") } /^ *GNU_STACK/ { add("GNU_STACK " $(NF - 1)) }
+                /BIND_NOW|FLAGS.* NOW/ { now = 1 } /\] \.symtab / { symtab = 1 }
+                properties && /^\t/ { sub(/^\t */, ""); add($0); next } { properties = 0 }
+                /Properties:/ { sub(/.*Properties: */, ""); add($0); properties = 1 }
+                END { print "    linking: " (interp ? "dynamic" : dynamic ? "static-pie" : "static") ", " \
+                        (needed ? "needs" needed : "needs nothing") ", " (symtab ? "not stripped" : "stripped")
+                    add(now ? "BIND_NOW" : "no BIND_NOW"); print "    hardening:", bits }' <<<"$headers"
+            ;;
+        4d5a*)
+            echo "  program ${file#"$1"/}"
+            objdump -p "$file" | awk '/file format/ { print "    " $NF } /DLL Name:/ { dlls = dlls " " $NF }
+                /^DllCharacteristics/ { flags = 1; next } flags && /^\t\t/ { bits = bits " " $1; next } { flags = 0 }
+                END { print "    DllCharacteristics:" bits; print "    imports:" dlls }'
+            ;;
+        esac
+    done
+}
+
+# unpacked COMMAND...: the programs in what COMMAND unpacks into $work/unpacked.
+unpacked() {
+    rm -rf "$work/unpacked"
+    mkdir "$work/unpacked"
+    "$@"
+    programs "$work/unpacked"
+}
+
+for file in "$dist"/*; do
+    name=${file##*/}
+    echo "$name"
+    case $name in
+    *.tar.gz)
+        echo "  gzip header: $(od -An -tx1 -j3 -N7 "$file" | sed 's/^ //') (flags, time, level, system)"
+        if [ "$name" = "letter-codes-$version.tar.gz" ]; then
+            # Every commit changes the sizes, this file's own among them.
+            tar -tvzf "$file" --full-time --numeric-owner | members all | sed 's/^/  /'
+            echo "  release date: $(tar -xzOf "$file" "letter-codes-$version/cmake/release-date.cmake" |
+                sed -n 's/^set(letter_codes_commit_time "\(.*\)")$/\1/p')"
+        else
+            tar -tvzf "$file" --full-time --numeric-owner | members | sed 's/^/  /'
+            unpacked tar -xzf "$file" -C "$work/unpacked"
+        fi
+        ;;
+    *.zip)
+        zipinfo -lT "$file" | awk -v varying="$varying" 'NF >= 9 && $1 ~ /^[-d]/ { exe = $9 ~ varying
+            print "  " $1, $2, $3, exe ? "*" : $4, $5, exe ? "*" : $6, $7, substr($8, 1, 4) "-" substr($8, 5, 2) "-" \
+                substr($8, 7, 2) "T" substr($8, 10, 2) ":" substr($8, 12, 2) ":" substr($8, 14, 2), $9 }'
+        unpacked unzip -q "$file" -d "$work/unpacked"
+        ;;
+    *.deb)
+        echo "  ar members: $(ar t "$file" | paste -sd' ')"
+        dpkg-deb --fsys-tarfile "$file" | tar -tv --full-time --numeric-owner >"$work/data"
+        # Each file in KiB, rounded up, and 1 for each folder but the top.
+        kib=$(awk '$1 ~ /^d/ && $6 != "./" { kib++ } $1 ~ /^-/ { kib += int(($3 + 1023) / 1024) }
+            END { print kib + 0 }' "$work/data")
+        dpkg-deb -f "$file" | awk -v kib="$kib" '/^Installed-Size:/ {
+                $0 = "Installed-Size: " ($2 == kib ? "as its data member needs" : $2 ", where its data needs " kib) }
+            /^Built-Using:/ { gsub(/\(= [^)]*\)/, "(= *)") } /./ { print "  control " $0 }'
+        # The control file's size follows Installed-Size and Built-Using.
+        dpkg-deb --ctrl-tarfile "$file" | tar -tv --full-time --numeric-owner | members all |
+            sed 's/^/  control.tar: /'
+        members <"$work/data" | sed 's/^/  data.tar: /'
+        unpacked dpkg-deb -x "$file" "$work/unpacked"
+        for document in copyright changelog.gz; do
+            echo "  $document: $(zcat -f "$work/unpacked/usr/share/doc/letter-codes/$document" 2>&1 | head -n 1)"
+        done
+        ;;
+    *.rpm)
+        ln -sf "$file" "$work/package.rpm"
+        rpm -qip | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
+        echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}')" +%FT%T)"
+        for what in provides requires conflicts obsoletes changelog; do
+            rpm -qp "--$what" | sed -e '/^$/d' -e 's/bundled(\([^)]*\)) = .*/bundled(\1) = */' \
+                -e "s/^/  $what: /"
+        done
+        # Each file, then its flags: %doc, %license...
+        fields='%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILEMTIMES} %{FILENAMES}'
+        rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" |
+            awk -v varying="$varying" '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
+                print "  file:", $1, $2, $5 ~ varying ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
+        unpacked bsdtar -xf "$file" -C "$work/unpacked"
+        ;;
+    *.json)
+        python3 - "$file" "$dist" <<'EOF'
+import hashlib, json, os, sys
+try:
+    doc = json.load(open(sys.argv[1], encoding="utf-8"))
+except ValueError as error:
+    sys.exit(print("  not valid JSON:", error))
+print("  JSON keys:", *sorted(doc))
+print("  spdxVersion:", doc.get("spdxVersion"))
+for entry in doc.get("files", []):
+    name, sums = entry.get("fileName", ""), {c["algorithm"]: c["checksumValue"] for c in entry.get("checksums", [])}
+    path = os.path.join(sys.argv[2], name.removeprefix("./"))
+    if os.path.isfile(path):
+        match = hashlib.sha256(open(path, "rb").read()).hexdigest() == sums.get("SHA256")
+        name += ", its SHA256 " + ("that of the file" if match else "NOT that of the file")
+    print("  file", name)
+for package in doc.get("packages", []):
+    print("  package", package.get("name"), package.get("licenseDeclared"))
+EOF
+        ;;
+    *.buildinfo) sed -n 's/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
+    esac
+done | sed "s/${version//./\\.}/VERSION/g"

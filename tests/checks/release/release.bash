@@ -1,0 +1,387 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The checks of the release (tests/checks/release.cmake), in the check's own
+# folder:  release.bash CHECK CMAKE [MADE]
+# CMAKE drives the checks (its cmake and cpack run here); MADE is the folder
+# of the "make" check, whose release the checks listing, files, packages and
+# apt read. A release is the first command under "## Making a release" in
+# MAINTAINING.md, run in a copy of the work tree. Each check that compares
+# is also shown a bad input, which it must reject.
+set -euo pipefail
+check=$1
+me=release-$check
+# shellcheck source=tools/common.bash
+. "$(dirname "$0")/../../../tools/common.bash"
+top=$letter_codes_top
+here=$top/tests/checks/release
+PATH=$(dirname "$2"):$PATH
+made="${3:-$PWD}/work tree"
+folder=$PWD
+find . -mindepth 1 -delete
+umask 022
+export LC_ALL=C TZ=UTC
+# Not in the folder, whose path may hold a space, which rpmbuild cannot take.
+scratch=$(mktemp -d /tmp/letter-codes-check.XXXXXX)
+mounted='' installed=''
+cleanup() {
+    [ -z "$mounted" ] || fusermount -u "$mounted" || true
+    [ -z "$installed" ] || dpkg -P letter-codes >/dev/null || true
+    for home in "$scratch/second/gnupg" "$scratch/verifier"; do
+        GNUPGHOME=$home gpgconf --kill all 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 143' INT TERM
+export TMPDIR=$scratch HOME=$scratch/home
+mkdir "$HOME"
+version=$(project_version "$top/CMakeLists.txt")
+name=letter-codes-$version
+table=$top/tests/expected-table.txt
+release_command=$(markdown_command "$top/MAINTAINING.md" "## Making a release")
+[ -n "$release_command" ] || die "MAINTAINING.md has no command under \"## Making a release\""
+faults=0
+fault() { echo "$me: $*" >&2 && faults=$((faults + 1)); }
+# seen_to_fail WHAT PATTERN COMMAND...: COMMAND, given a bad input, fails,
+# saying PATTERN.
+seen_to_fail() {
+    local what=$1 pattern=$2
+    shift 2
+    if "$@" >"$scratch/seen" 2>&1 || ! grep -q -e "$pattern" "$scratch/seen"; then
+        fault "not seen to fail on $what, saying $pattern:"
+    else
+        echo "seen to fail on $what:"
+    fi
+    head -n 8 "$scratch/seen"
+}
+# release COPY [VARIABLE=VALUE]...: the release command in COPY, a copy of
+# the work tree, its output in COPY.log.
+release() {
+    (cd "$1" && shift && env -u SOURCE_DATE_EPOCH -u LETTER_CODES_SIGNING_KEY "$@" bash -c "$release_command") \
+        >"$1.log" 2>&1
+}
+# host COLUMN: that column of the table's row for this machine.
+host() {
+    release_targets linux | awk -v machine="$(uname -m)" -v column="$1" '$3 == machine { print $column }'
+}
+# other_locale: an installed locale other than C, as `locale` sees it.
+other_locale() {
+    local locale
+    for locale in tr_TR.UTF-8 $(locale -a | grep -vix -e C -e POSIX -e 'C\.utf-\?8'); do
+        [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ] || [ "$(LC_ALL=$locale locale charmap)" != UTF-8 ] ||
+            { echo "$locale" && return; }
+    done
+    echo "skipped: no locale but C is installed (add tr_TR.UTF-8 to /etc/locale.gen, run locale-gen)" >&2
+    exit 77
+}
+# prints_table EXPECTED COMMAND...: COMMAND prints EXPECTED, else a diff.
+prints_table() {
+    local expected=$1
+    shift
+    "$@" >"$scratch/table" || { echo "$*: status $?"; return 1; }
+    cmp -s "$expected" "$scratch/table" || { diff <(cat -A "$expected") <(cat -A "$scratch/table") | head -n 8; false; }
+}
+of_machine() { readelf -h "$1" | grep -q "Machine: *$2\$" || { echo "$1 is not for $2"; false; }; }
+in_empty_root() {
+    rm -rf "$scratch/root" && mkdir "$scratch/root" && cp "$1" "$scratch/root/letter-codes"
+    unshare --user --map-root-user chroot "$scratch/root" /letter-codes
+}
+# same_files A B: folders A and B hold the same files (B may hold
+# SHA256SUMS.asc besides), byte for byte; diffoscope shows what differs.
+same_files() {
+    local file status=0
+    diff <(find "$1" -maxdepth 1 -type f -printf '%f\n' | sort) \
+        <(find "$2" -maxdepth 1 -type f ! -name SHA256SUMS.asc -printf '%f\n' | sort) || return
+    for file in $(find "$1" -maxdepth 1 -type f -printf '%f\n' | sort); do
+        cmp -s "$1/$file" "$2/$file" && continue
+        echo "differs: $file"
+        status=1
+        [[ $file =~ SHA256SUMS|\.sha256$ ]] || diffoscope --no-progress "$1/$file" "$2/$file" 2>&1 | head -n 30
+    done
+    return "$status"
+}
+listing() { bash "$here/listing.bash" "$@"; }
+# same_listing LABEL-A A LABEL-B B: else diff -u, each hunk headed by its file.
+same_listing() {
+    diff -u -F '^[^ ]' --label "$1" --label "$3" <(tr -d '\r' <"$2") "$4" >"$scratch/diff" ||
+        { head -n 40 "$scratch/diff"; false; }
+}
+# repacked DEB OUT SED-SCRIPT: DEB with its control file edited by SED-SCRIPT.
+repacked() {
+    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" && sed -i "$3" "$scratch/deb/DEBIAN/control"
+    dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
+}
+
+case $check in
+make)
+    work_tree_copy "$top" "$made"
+    release "$made" SOURCE_DATE_EPOCH=1700000000 || { cat "$made.log"; die "the release failed (above)"; }
+    quiet() { ! grep -E -A3 'CMake (Warning|Deprecation)' "$1"; }
+    quiet "$made.log" || fault "the release warns (above)"
+    echo "CMake Warning (dev) at CMakeLists.txt:1 (project):" >warning.log
+    seen_to_fail "a CMake warning" "CMake Warning" quiet warning.log
+    ;;
+listing)
+    listing "$made/dist" >listing.txt
+    # sound LISTING: nothing that the listing shows as wrong, whatever listing.txt says.
+    sound() { ! grep -E 'where its data needs|NOT that of the file|not valid JSON' "$1"; }
+    sound listing.txt || fault "the release is wrong (above)"
+    same_listing tests/checks/release/listing.txt "$here/listing.txt" "this release" listing.txt ||
+        fault "the release is not as tests/checks/release/listing.txt says (diff above). If that is as intended:" \
+            "cp '$folder/listing.txt' '$here/listing.txt'"
+    deb=$(find "$made/dist" -name '*.deb' | sort | head -n 1)
+    mkdir good bad
+    cp "$deb" good/
+    repacked "$deb" "bad/${deb##*/}" 's/^Installed-Size: .*/Installed-Size: 1/'
+    listing good >good.txt
+    listing bad >bad.txt
+    seen_to_fail "a .deb with a wrong Installed-Size" '^+  control Installed-Size: 1, where its data needs' \
+        same_listing good good.txt bad bad.txt
+    seen_to_fail "the listing of a wrong Installed-Size" 'Installed-Size: 1, where' sound bad.txt
+    ;;
+files)
+    dist=$made/dist
+    {
+        printf '%s\n' "$name.tar.gz" "$name.spdx.json" "$name.buildinfo"
+        release_targets | while read -r target _ _ _ deb_arch rpm_arch _; do
+            case $target in
+            linux-*) printf '%s\n' "$name-$target.tar.gz" "letter-codes_${version}_$deb_arch.deb" \
+                "$name-1.$rpm_arch.rpm" ;;
+            *) echo "$name-$target.zip" ;;
+            esac
+        done
+    } | sed 'p; s/$/.sha256/' | { cat; echo SHA256SUMS; } | sort >expected-files.txt
+    find "$dist" -type f -printf '%f\n' | sort | diff -u --label expected expected-files.txt --label made - ||
+        fault "dist/ holds other files (diff above)"
+    # SHA256SUMS names every other file (but its signature), each .sha256 its own.
+    sums() {
+        (cd "$1" && find . -type f ! -name 'SHA256SUMS*' -printf '%f\n' | sort | diff - <(cut -d' ' -f3- SHA256SUMS) &&
+            sha256sum --quiet -c SHA256SUMS && for file in *.sha256; do
+                if [ "$(cut -d' ' -f3- "$file")" != "${file%.sha256}" ] || ! sha256sum --quiet -c "$file"; then
+                    echo "$file is wrong"
+                    return 1
+                fi
+            done)
+    }
+    sums "$dist" || fault "the checksums are wrong (above)"
+    cp -r "$dist" changed
+    echo >>"changed/$name.tar.gz"
+    seen_to_fail "a changed $name.tar.gz" "$name.tar.gz: FAILED" sums changed
+    while read -r target _ processor _ _ _ emulator _ machine; do
+        [ -f "$dist/$name-$target.tar.gz" ] || continue
+        tar -xzf "$dist/$name-$target.tar.gz"
+        program=$folder/$name-$target/bin/letter-codes
+        of_machine "$program" "$machine" || fault "$target: the program is not for $machine"
+        # A static program needs nothing of this machine, nor of its own.
+        run=(env -u QEMU_LD_PREFIX "$emulator" "$program") how=$emulator
+        [ "$processor" != "$(uname -m)" ] || run=(in_empty_root "$program") how="in an empty root"
+        [ "$processor" = "$(uname -m)" ] || other=$machine
+        prints_table "$table" "${run[@]}" || fault "$target: the program does not print tests/expected-table.txt ($how)"
+    done < <(release_targets linux)
+    seen_to_fail "a program of another machine" "not for" of_machine "$folder/$name-$(host 1)/bin/letter-codes" "$other"
+    sed 1d "$table" >changed-table.txt
+    seen_to_fail "another table" '^>' prints_table changed-table.txt \
+        in_empty_root "$folder/$name-$(host 1)/bin/letter-codes"
+    ;;
+packages)
+    dist=$made/dist
+    lints() { lintian --fail-on error,warning "$@"; }
+    lints "$dist"/*.deb || fault "lintian warns (above)"
+    deb=$(find "$dist" -name '*.deb' | sort | head -n 1)
+    repacked "$deb" planted.deb "/^Description:/a\\ $(printf '%0136d' 0)"
+    seen_to_fail "a .deb with a description line of 136 columns" extended-description-line-too-long lints planted.deb
+    rpmlints() { rpmlint --strict --config "$@" 2>&1; }
+    rpmlints "$here/rpmlint.toml" "$dist"/*.rpm || fault "rpmlint warns (above)"
+    rpm=$dist/$name-1.$(host 6).rpm
+    sed 's/^CompressExtension = .*/CompressExtension = "bz2"/' "$here/rpmlint.toml" >planted.toml
+    seen_to_fail "a manual page compressed otherwise" manpage-not-compressed rpmlints planted.toml "$rpm"
+    # rpm takes the package's name for a pattern.
+    mkdir "$scratch/root"
+    cp "$rpm" "$scratch/package.rpm"
+    if ! unshare --user --map-root-user rpm --root "$scratch/root" --dbpath /rpmdb -i --nodeps "$scratch/package.rpm" ||
+        ! prints_table "$table" "$scratch/root/usr/bin/letter-codes"; then
+        fault "rpm -i ${rpm##*/} into an empty root (above)"
+    fi
+    ;;
+apt)
+    [ "$(id -u)" = 0 ] || { echo "skipped: apt install and dpkg -P need root"; exit 77; }
+    ! dpkg -s letter-codes >/dev/null 2>&1 || { echo "skipped: letter-codes is installed here already"; exit 77; }
+    deb=$made/dist/letter-codes_${version}_$(host 5).deb
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\.||; s|/$||; /^$/d' >paths.txt
+    # present: those of the package's paths that are on this system.
+    present() { while read -r path; do [ ! -e "$path" ] || echo "$path"; done <paths.txt; }
+    present >before.txt
+    installed=yes
+    apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" >apt.log 2>&1 ||
+        { cat apt.log; die "apt-get install ${deb##*/} failed (above)"; }
+    prints_table "$table" /usr/bin/letter-codes || fault "the installed program does not print the table (above)"
+    present >installed.txt
+    seen_to_fail "the installed package's paths" '^> /usr/bin/letter-codes$' diff before.txt installed.txt
+    dpkg -P letter-codes >>apt.log 2>&1 || fault "dpkg -P letter-codes failed: $(cat apt.log)"
+    installed=''
+    present | diff before.txt - || fault "dpkg -P left the paths above behind"
+    ;;
+refusals)
+    work_tree_copy "$top" "$made"
+    # refused VALUE LOG: LOG names the refused SOURCE_DATE_EPOCH.
+    refused() {
+        tr -s ' \n' ' ' <"$2" | grep -qF -e "SOURCE_DATE_EPOCH is \"$1\"" -e "SOURCE_DATE_EPOCH is $1," ||
+            { echo "$2 does not name $1"; false; }
+    }
+    # Not a number, before 1980, 2^64, in 2108.
+    for value in abc 0 18446744073709551616 4354819200; do
+        mkdir -p "$made/dist"
+        touch "$made/dist/earlier"
+        if release "$made" SOURCE_DATE_EPOCH="$value" || ! refused "$value" "$made.log" ||
+            [ -n "$(ls -A "$made/dist" 2>/dev/null)" ]; then
+            fault "SOURCE_DATE_EPOCH=$value was not refused, naming it, leaving nothing in dist/: $(cat "$made.log")"
+        fi
+        cp "$made.log" "refused-$value.log"
+    done
+    seen_to_fail "the refusal of another value" "does not name" refused 0 refused-abc.log
+    echo changed >>"$made/README.md"
+    echo new >"$made/new-file.txt"
+    if release "$made" || ! grep -q README.md "$made.log" || ! grep -q new-file.txt "$made.log"; then
+        fault "a work tree with changes was not refused, naming README.md and new-file.txt: $(cat "$made.log")"
+    fi
+    git -C "$made" checkout -q README.md && rm "$made/new-file.txt"
+    mkdir -p "$made/dist" "$scratch/interrupted"
+    touch "$made/dist/earlier"
+    (cd "$made" && TMPDIR=$scratch/interrupted exec bash -c "$release_command") >interrupted.log 2>&1 &
+    runner=$!
+    for _ in $(seq 600); do
+        [ -z "$(find "$scratch/interrupted" -name CMakeCache.txt)" ] || break
+        sleep 0.1
+    done
+    kill -TERM "$runner"
+    if wait "$runner"; then fault "the interrupted release exited with status 0"; fi
+    left=$(git -C "$made" status --porcelain --ignored --untracked-files=all && ls -A "$scratch/interrupted")
+    [ -z "$left" ] || fault "an interrupted release left files behind: $left"
+    ;;
+reproducible)
+    work_tree_copy "$top" "$made"
+    # Its author time is not its committer time, which dates the release.
+    committed=1712345678
+    GIT_COMMITTER_DATE="@$committed +0000" git -C "$made" -c user.name=letter-codes \
+        -c user.email=letter-codes@localhost -c commit.gpgsign=false commit -q --amend --no-edit --date=@1612345678
+    release "$made" || { cat "$made.log"; die "the first release failed (above)"; }
+    # one_date LISTING: every time in LISTING is the committer's.
+    one_date() {
+        dates=$(grep -oE '[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}' "$1" | sort -u | paste -sd' ')
+        [ "$dates" = "$(date -d "@$committed" +%FT%T)" ] || { echo "dated $dates"; false; }
+    }
+    listing "$made/dist" >first-listing.txt
+    one_date first-listing.txt || fault "the first release is not dated by its committer time (above)"
+    seen_to_fail "another date" "dated 2023" one_date "$here/listing.txt"
+
+    # The second builder: another user, umask 077, another time zone and
+    # locale, a path with a space, folders listed in a shuffled order, the
+    # tools' settings, Git settings in files, in the environment and in
+    # /etc (in a mount namespace of its own), a CR LF checkout, a signature.
+    locale=$(other_locale)
+    second=$scratch/second home=$scratch/second/home
+    chmod 755 "$scratch"
+    mkdir -p "$second/backing" "$second/shuffled" "$home/.config/git" "$second/tmp" "$second/etc"
+    as=() namespace=(unshare --mount --propagation private)
+    if [ "$(id -u)" = 0 ]; then
+        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        disorderfs --quiet --shuffle-dirents=yes --multi-user=yes "$second/backing" "$second/shuffled" >/dev/null
+    else
+        namespace+=(--user --map-root-user)
+        disorderfs --quiet --shuffle-dirents=yes "$second/backing" "$second/shuffled" >/dev/null
+    fi || { echo "skipped: disorderfs cannot mount here (FUSE)"; exit 77; }
+    mounted=$second/shuffled
+    src="$second/shuffled/second build, elsewhere"
+    git clone -q -c core.autocrlf=true "$made" "$src"
+    grep -q $'\r$' "$src/README.md" || die "the core.autocrlf=true checkout has no CR LF line ends"
+    printf '[core]\n\tattributesFile = %s\n' "$home/.gitattributes" >"$home/.gitconfig"
+    echo 'PACKAGING.md export-ignore' >"$home/.gitattributes"
+    echo '*.md export-ignore' | tee "$home/.config/git/attributes" >"$second/etc/gitattributes"
+    echo '*.md text eol=crlf' >"$home/environment-attributes"
+    echo 'MAINTAINING.md export-ignore' >"$home/parameter-attributes"
+    mkdir -m 700 "$second/gnupg" "$scratch/verifier"
+    GNUPGHOME=$second/gnupg gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
+        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
+    key=$(GNUPGHOME=$second/gnupg gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    GNUPGHOME=$second/gnupg gpg --export "$key" | GNUPGHOME=$scratch/verifier gpg --quiet --import
+    GNUPGHOME=$second/gnupg gpgconf --kill all
+    [ "$(id -u)" != 0 ] || chown -R 65534:65534 "$src" "$home" "$second/tmp" "$second/gnupg"
+    # In its namespace: /etc with its Git attributes; then the release.
+    # shellcheck disable=SC2016 # expanded there
+    builder='mount -t overlay overlay -o "lowerdir=$1:/etc" /etc && shift && exec "$@"'
+    # shellcheck disable=SC2016
+    inner='umask 077 && cd "$1" || exit
+        echo "second builder: uid $(id -u), umask $(umask), TZ=$TZ, $(locale | grep CTYPE), in $PWD"
+        [ "$(HOME=/ git check-attr export-ignore README.md)" = "README.md: export-ignore: set" ] ||
+            { echo "second builder: /etc/gitattributes is not in play"; exit 1; }
+        bash -c "$2"; status=$?; gpgconf --kill all; exit $status'
+    if ! "${namespace[@]}" sh -c "$builder" sh "$second/etc" "${as[@]}" env -u SOURCE_DATE_EPOCH HOME="$home" \
+        TMPDIR="$second/tmp" GNUPGHOME="$second/gnupg" LETTER_CODES_SIGNING_KEY="$key" TZ=Pacific/Kiritimati \
+        LC_ALL="$locale" LANG="$locale" TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 \
+        GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=core.attributesFile GIT_CONFIG_VALUE_0="$home/environment-attributes" \
+        GIT_CONFIG_PARAMETERS="'core.attributesfile'='$home/parameter-attributes'" \
+        bash -c "$inner" bash "$src" "$release_command" >second.log 2>&1; then
+        cat second.log
+        die "the second release failed (above)"
+    fi
+    grep '^second builder' second.log
+    same_files "$made/dist" "$src/dist" || fault "the second builder's release differs (above)"
+    cp -r "$made/dist" changed
+    echo >>changed/SHA256SUMS
+    seen_to_fail "a changed SHA256SUMS" "differs: SHA256SUMS" same_files "$made/dist" changed
+    export GNUPGHOME=$scratch/verifier
+    gpg --verify "$src/dist/SHA256SUMS.asc" "$src/dist/SHA256SUMS" || fault "SHA256SUMS.asc does not verify (above)"
+    seen_to_fail "the signature of a changed SHA256SUMS" "BAD signature" \
+        gpg --verify "$src/dist/SHA256SUMS.asc" changed/SHA256SUMS
+    ;;
+cpack)
+    locale=$(other_locale)
+    # build TREE CMAKE-OPTION...: a build tree of the work tree.
+    build() {
+        local tree=$scratch/$1
+        shift
+        { cmake -S "$top" -B "$tree" "$@" && cmake --build "$tree"; } >"$tree.log" 2>&1 ||
+            { cat "$tree.log"; die "building $tree failed (above)"; }
+    }
+    # packs TREE OUT GENERATORS [VARIABLE=VALUE]...: cpack in TREE, into OUT,
+    # with the umask $mask.
+    packs() {
+        local tree=$scratch/$1 out=$scratch/$2 generators=$3
+        shift 3
+        # shellcheck disable=SC2016
+        (cd "$tree" && env "$@" bash -c 'umask "$0" && exec "$@"' "${mask:-022}" cpack -G "$generators" -B "$out") \
+            >"$out.log" 2>&1 || { cat "$out.log"; fault "cpack -G $generators in $tree failed (above)"; }
+    }
+    mkdir "$scratch/bsdtar"
+    ln -s "$(command -v bsdtar)" "$scratch/bsdtar/tar"
+    build native
+    build windows -DCMAKE_TOOLCHAIN_FILE="$top/$(release_targets windows | awk '{ print $2; exit }')"
+    for tree in native windows; do
+        generators="TGZ;DEB;RPM" plain=$name-$(host 1).tar.gz
+        [ "$tree" = native ] || generators=ZIP plain=$name-$(release_targets windows | awk '{ print $1; exit }').zip
+        packs "$tree" "$tree-1" "$generators"
+        [ -f "$scratch/$tree-1/$plain" ] || fault "cpack in the $tree tree named its archive otherwise than $plain"
+        mask=077 packs "$tree" "$tree-2" "$generators" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale"
+        same_files "$scratch/$tree-1" "$scratch/$tree-2" ||
+            fault "cpack -G $generators in the $tree tree: other bytes under another TZ, locale and umask (above)"
+        # A plain cpack, with bsdtar as tar, as on macOS and Windows.
+        echo "the user's record" >"$scratch/$tree/install_manifest.txt"
+        if ! (cd "$scratch/$tree" && PATH=$scratch/bsdtar:$PATH cpack) >"$tree-plain.log" 2>&1 ||
+            ! cmp "$scratch/$tree-1/$plain" "$scratch/$tree/$plain"; then
+            fault "a plain cpack in the $tree tree, with bsdtar as tar, made no $plain as cpack -G does:" \
+                "$(cat "$tree-plain.log")"
+        fi
+        [ "$(cat "$scratch/$tree/install_manifest.txt")" = "the user's record" ] ||
+            fault "cpack in the $tree tree changed the user's install_manifest.txt"
+    done
+    packs windows windows-later ZIP SOURCE_DATE_EPOCH=1600000000
+    seen_to_fail "a zip of another date" "differs: $name" same_files "$scratch/windows-1" "$scratch/windows-later"
+    if (cd "$scratch/native" && cpack --config CPackSourceConfig.cmake) >source.log 2>&1 ||
+        ! grep -q tools/make-release source.log; then
+        fault "cpack --config CPackSourceConfig.cmake did not refuse, pointing at tools/make-release: $(cat source.log)"
+    fi
+    ;;
+*) die "no check $check" ;;
+esac
+[ "$faults" = 0 ] || die "$faults faults (above)"
+echo "$me: passed"
