@@ -25,19 +25,26 @@ letter_codes_release_date(CPACK_LETTER_CODES_EPOCH "${commit_time}" "${commit_ti
 # CPack and rpmbuild take their times from there too.
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_LETTER_CODES_EPOCH})
 
-# The tools that write the archives and compress the documents, looked for
-# on PATH. GNU tar sorts the members (1.28 and newer).
-if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
+# CPack writes the .zip in this process, with DOS times in the local time
+# zone: UTC, whoever builds.
+set(ENV{TZ} UTC0)
+# A release (tools/make-release: cpack -D CPACK_LETTER_CODES_RELEASE=ON)
+# has cmake/packaging-archive.cmake write the .tar.gz and .zip again with
+# GNU tar (1.28 or newer, for --sort=name), gzip and zip, looked for on
+# PATH; a plain cpack makes them with CMake's own tools. gzip also
+# compresses the documents of a .deb or .rpm.
+if(CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
     find_program(CPACK_LETTER_CODES_TAR NAMES gtar tar REQUIRED NO_CMAKE_SYSTEM_PATH)
     execute_process(COMMAND ${CPACK_LETTER_CODES_TAR} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
     if(NOT tar_version MATCHES "GNU tar\\)? ([0-9.]+)" OR CMAKE_MATCH_1 VERSION_LESS 1.28)
-        message(FATAL_ERROR "letter-codes: the archives are written by GNU tar 1.28 or newer (for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
+        message(FATAL_ERROR "letter-codes: a release's archives are written by GNU tar 1.28 or newer "
+            "(for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
     endif()
 endif()
-if(CPACK_GENERATOR MATCHES "^(TGZ|DEB|RPM)$")
+if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$" OR (CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR STREQUAL "TGZ"))
     find_program(CPACK_LETTER_CODES_GZIP gzip REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
-if(CPACK_GENERATOR STREQUAL "ZIP")
+if(CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR STREQUAL "ZIP")
     find_program(CPACK_LETTER_CODES_ZIP zip REQUIRED NO_CMAKE_SYSTEM_PATH)
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
