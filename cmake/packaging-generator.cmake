@@ -65,6 +65,9 @@ if(CPACK_GENERATOR STREQUAL "RPM")
     set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-changelog.txt)
     file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
         "* ${date} ${CPACK_PACKAGE_CONTACT} - ${CPACK_PACKAGE_VERSION}-1\n- ${CPACK_LETTER_CODES_CHANGE}\n")
+    # CPack 4 has xz compress the payload in threads, into other bytes than CPack 3's: the same for both.
+    set(CPACK_RPM_COMPRESSION_TYPE "")
+    string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define _binary_payload w7.xzdio")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     letter_codes_changelog_date(CPACK_LETTER_CODES_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000")
 endif()
