@@ -65,7 +65,7 @@ if(CPACK_GENERATOR STREQUAL "RPM")
     set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-changelog.txt)
     file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
         "* ${date} ${CPACK_PACKAGE_CONTACT} - ${CPACK_PACKAGE_VERSION}-1\n- ${CPACK_LETTER_CODES_CHANGE}\n")
-    # CPack 4 has xz compress the payload in threads, into other bytes than CPack 3's: the same for both.
+    # xz, in one thread: CPack 4 would have it compress in threads, into other bytes than CPack 3.25.
     set(CPACK_RPM_COMPRESSION_TYPE "")
     string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define _binary_payload w7.xzdio")
 elseif(CPACK_GENERATOR STREQUAL "DEB")

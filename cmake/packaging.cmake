@@ -74,7 +74,6 @@ set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_SUMMARY "Print the character codes of the letters a to z")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
-set(CPACK_RPM_COMPRESSION_TYPE xz)
 # rpmbuild would take a static-pie program for one that needs the dynamic
 # loader (rtld(GNU_HASH)); a static program requires nothing.
 if(LETTER_CODES_STATIC)
