@@ -5,7 +5,8 @@
 include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-date.cmake)
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-    message(FATAL_ERROR "letter-codes: the source archive is made by tools/make-release, with git archive of the commit, not by cpack from a build tree: run tools/make-release at the top of a clean clone.")
+    message(FATAL_ERROR "letter-codes: the source archive is made by tools/make-release, with git archive of the "
+        "commit, not by cpack from a build tree: run tools/make-release at the top of a clean clone.")
 endif()
 
 # The commit's time: from Git in a checkout; in a tree unpacked from the
@@ -19,7 +20,8 @@ if(EXISTS ${source}/.git)
 else()
     include(${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake)
     set(commit_time "${letter_codes_commit_time}")
-    set(commit_time_from "${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake, which is neither in a Git checkout nor unpacked from a source archive (set SOURCE_DATE_EPOCH),")
+    string(CONCAT commit_time_from "${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake, which is neither in a "
+        "Git checkout nor unpacked from a source archive (set SOURCE_DATE_EPOCH),")
 endif()
 letter_codes_release_date(CPACK_LETTER_CODES_EPOCH "${commit_time}" "${commit_time_from}")
 # CPack and rpmbuild take their times from there too.
