@@ -1,15 +1,17 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack after each generator has made its package
 # (CPACK_POST_BUILD_SCRIPTS), before it copies it out and writes its
-# checksum. CPack's own .tar.gz and .zip record the builder's owners and
-# the order in which the file system lists a folder; each is written again
-# here, from the tree CPack staged, with members sorted by name, owned by
-# 0:0, modes 0644 and 0755 and every time the chosen date; the gzip header
-# without a name or a time; the zip's times in UTC, without extra fields.
-# CPack's .deb counts the size of each folder, as the file system gives it,
-# into its Installed-Size; it is written again by dpkg-deb from the staged
-# tree, with the size counted as dpkg-gencontrol counts it: each file in
-# KiB, rounded up, and 1 for each folder. The .rpm is left as CPack makes it.
+# checksum. CPack's .deb counts the size of each folder, as the file system
+# gives it, into its Installed-Size; it is written again by dpkg-deb from
+# the staged tree, with the size counted as dpkg-gencontrol counts it: each
+# file in KiB, rounded up, and 1 for each folder. CPack's own .tar.gz and
+# .zip are the same for one builder each time, but record the builder's
+# owners and the order in which the file system lists a folder: for a
+# release (CPACK_LETTER_CODES_RELEASE), each is written again from the tree
+# CPack staged, with members sorted by name, owned by 0:0, modes 0644 and
+# 0755 and every time the chosen date; the gzip header without a name or a
+# time; the zip's times in UTC, without extra fields. The .rpm is left as
+# CPack makes it.
 # cpack runs this as a script, with no policies set.
 cmake_policy(VERSION 3.20)
 set(epoch ${CPACK_LETTER_CODES_EPOCH})
@@ -38,6 +40,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         file(REMOVE ${package})
         file(MAKE_DIRECTORY ${stage}/DEBIAN)
         file(READ ${stage}/control control)
+        # CPack 3.25 ends it with an empty line, CPack 4 does not.
+        string(REGEX REPLACE "\n+$" "\n" control "${control}")
         string(REGEX REPLACE "^/" "" top "${CPACK_PACKAGING_INSTALL_PREFIX}")
         letter_codes_run(find ${top} -type f -printf "%s\\n")
         string(REGEX MATCHALL "[0-9]+" sizes "${run_output}")
@@ -54,13 +58,17 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         endif()
         file(WRITE ${stage}/DEBIAN/control "${control}")
         file(RENAME ${stage}/md5sums ${stage}/DEBIAN/md5sums)
-        file(REMOVE ${stage}/control ${stage}/control.tar.gz ${stage}/data.tar.xz ${stage}/debian-binary)
+        # CPack's own parts of the .deb, whose names change with its version and compression.
+        file(GLOB parts ${stage}/control.tar.* ${stage}/data.tar.*)
+        file(REMOVE ${stage}/control ${stage}/debian-binary ${parts})
         letter_codes_run(chmod -R a=rX,u+w DEBIAN)
         letter_codes_run(find DEBIAN -exec touch -h -d @${epoch} {} +)
+        # The staged tree's own folder too, changed above: it is the data archive's "./".
+        letter_codes_run(touch -d @${epoch} .)
         letter_codes_run(${CPACK_LETTER_CODES_DPKG_DEB} --root-owner-group -Zxz -z9 --build ${stage} ${package})
         continue()
     endif()
-    if(NOT package MATCHES "\\.(tar\\.gz|zip)$")
+    if(NOT CPACK_LETTER_CODES_RELEASE OR NOT package MATCHES "\\.(tar\\.gz|zip)$")
         continue()
     endif()
     set(format ${CMAKE_MATCH_1})

@@ -5,7 +5,8 @@
 include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-date.cmake)
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
-    message(FATAL_ERROR "letter-codes: the source archive is made by tools/make-release, with git archive of the commit, not by cpack from a build tree: run tools/make-release at the top of a clean clone.")
+    message(FATAL_ERROR "letter-codes: the source archive is made by tools/make-release, with git archive of the "
+        "commit, not by cpack from a build tree: run tools/make-release at the top of a clean clone.")
 endif()
 
 # The commit's time: from Git in a checkout; in a tree unpacked from the
@@ -19,25 +20,33 @@ if(EXISTS ${source}/.git)
 else()
     include(${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake)
     set(commit_time "${letter_codes_commit_time}")
-    set(commit_time_from "${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake, which is neither in a Git checkout nor unpacked from a source archive (set SOURCE_DATE_EPOCH),")
+    string(CONCAT commit_time_from "${CPACK_LETTER_CODES_MODULE_DIR}/release-date.cmake, which is neither in a "
+        "Git checkout nor unpacked from a source archive (set SOURCE_DATE_EPOCH),")
 endif()
 letter_codes_release_date(CPACK_LETTER_CODES_EPOCH "${commit_time}" "${commit_time_from}")
 # CPack and rpmbuild take their times from there too.
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_LETTER_CODES_EPOCH})
 
-# The tools that write the archives and compress the documents, looked for
-# on PATH. GNU tar sorts the members (1.28 and newer).
-if(CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
+# CPack writes the .zip in this process, with DOS times in the local time
+# zone: UTC, whoever builds.
+set(ENV{TZ} UTC0)
+# A release (tools/make-release: cpack -D CPACK_LETTER_CODES_RELEASE=ON)
+# has cmake/packaging-archive.cmake write the .tar.gz and .zip again with
+# GNU tar (1.28 or newer, for --sort=name), gzip and zip, looked for on
+# PATH; a plain cpack makes them with CMake's own tools. gzip also
+# compresses the documents of a .deb or .rpm.
+if(CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
     find_program(CPACK_LETTER_CODES_TAR NAMES gtar tar REQUIRED NO_CMAKE_SYSTEM_PATH)
     execute_process(COMMAND ${CPACK_LETTER_CODES_TAR} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
     if(NOT tar_version MATCHES "GNU tar\\)? ([0-9.]+)" OR CMAKE_MATCH_1 VERSION_LESS 1.28)
-        message(FATAL_ERROR "letter-codes: the archives are written by GNU tar 1.28 or newer (for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
+        message(FATAL_ERROR "letter-codes: a release's archives are written by GNU tar 1.28 or newer "
+            "(for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
     endif()
 endif()
-if(CPACK_GENERATOR MATCHES "^(TGZ|DEB|RPM)$")
+if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$" OR (CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR STREQUAL "TGZ"))
     find_program(CPACK_LETTER_CODES_GZIP gzip REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
-if(CPACK_GENERATOR STREQUAL "ZIP")
+if(CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR STREQUAL "ZIP")
     find_program(CPACK_LETTER_CODES_ZIP zip REQUIRED NO_CMAKE_SYSTEM_PATH)
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
@@ -58,6 +67,9 @@ if(CPACK_GENERATOR STREQUAL "RPM")
     set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-changelog.txt)
     file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
         "* ${date} ${CPACK_PACKAGE_CONTACT} - ${CPACK_PACKAGE_VERSION}-1\n- ${CPACK_LETTER_CODES_CHANGE}\n")
+    # xz, in one thread: CPack 4 would have it compress in threads, into other bytes than CPack 3.25.
+    set(CPACK_RPM_COMPRESSION_TYPE "")
+    string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define _binary_payload w7.xzdio")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     letter_codes_changelog_date(CPACK_LETTER_CODES_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000")
 endif()

@@ -31,32 +31,21 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # install_manifest.txt of "cmake --install".
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};letter-codes;letter-codes;/")
 
-# The processor, in the names that Linux distributions give it.
-string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
-if(processor MATCHES "^(x86_64|amd64|x64)$")
-    set(letter_codes_arch x86_64)
-    set(deb_arch amd64)
-    set(rpm_arch x86_64)
-elseif(processor MATCHES "^(aarch64|arm64)$")
-    set(letter_codes_arch aarch64)
-    set(deb_arch arm64)
-    set(rpm_arch aarch64)
-elseif(processor MATCHES "^arm")
-    set(letter_codes_arch armv7)
-    set(deb_arch armhf)
-    set(rpm_arch armv7hl)
-elseif(processor MATCHES "^(ppc64le|powerpc64le)$")
-    set(letter_codes_arch ppc64le)
-    set(deb_arch ppc64el)
-    set(rpm_arch ppc64le)
+# The release's name of the target, and the processor's names in .deb and
+# .rpm, from the table of release targets; for a target it does not know,
+# the processor as CMake names it.
+include(${CMAKE_CURRENT_LIST_DIR}/release-targets.cmake)
+letter_codes_release_targets()
+letter_codes_release_target_of(letter_codes_target "${CMAKE_SYSTEM_NAME}" "${CMAKE_SYSTEM_PROCESSOR}")
+if(letter_codes_target)
+    set(deb_arch ${letter_codes_${letter_codes_target}_deb_arch})
+    set(rpm_arch ${letter_codes_${letter_codes_target}_rpm_arch})
 else()
-    # riscv64 and s390x, among others, have one name everywhere.
-    set(letter_codes_arch ${processor})
-    set(deb_arch ${processor})
-    set(rpm_arch ${processor})
+    string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" letter_codes_target)
+    string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" deb_arch)
+    set(rpm_arch ${deb_arch})
 endif()
-string(TOLOWER "${CMAKE_SYSTEM_NAME}" letter_codes_system)
-set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${letter_codes_system}-${letter_codes_arch})
+set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${letter_codes_target})
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -115,7 +104,6 @@ set(CPACK_LETTER_CODES_DOCDIR "${letter_codes_docdir}")
 set(CPACK_RPM_PACKAGE_SUMMARY "Print the character codes of the letters a to z")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
-set(CPACK_RPM_COMPRESSION_TYPE xz)
 # rpmbuild would take a static-pie program for one that needs the dynamic
 # loader (rtld(GNU_HASH)); a static program requires nothing.
 if(LETTER_CODES_STATIC)

@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: MIT
+# Builds letter-codes for Linux with Debian's compiler for one processor, and, on a machine of another, runs its
+# tests under qemu-user. Included by cmake/toolchains/linux-TARGET.cmake: TARGET's row of
+# cmake/release-targets.txt gives the processor, the compiler (package g++-GNU-TYPE, "_" as "-") and the emulator.
+# (Read before include(), which sets CMAKE_PARENT_LIST_FILE to this file.)
+get_filename_component(letter_codes_toolchain_target "${CMAKE_PARENT_LIST_FILE}" NAME_WE)
+include("${CMAKE_CURRENT_LIST_DIR}/../release-targets.cmake")
+letter_codes_release_targets()
+set(letter_codes_toolchain_gnu_type "${letter_codes_${letter_codes_toolchain_target}_gnu_type}")
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR "${letter_codes_${letter_codes_toolchain_target}_processor}")
+set(CMAKE_CXX_COMPILER "${letter_codes_toolchain_gnu_type}-g++")
+# The -L folder holds the C library a dynamically linked program needs; a static one needs none.
+if(NOT CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL CMAKE_SYSTEM_PROCESSOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        "${letter_codes_${letter_codes_toolchain_target}_emulator}" -L "/usr/${letter_codes_toolchain_gnu_type}")
+endif()
+
+# With -DCMAKE_SYSROOT=FOLDER of the target's own C library (tools/make-sysroot; the release makes one),
+# --sysroot alone is not enough: Debian's compilers look in folders of their own first, a cross compiler in
+# /usr/GNU-TYPE/include and /usr/GNU-TYPE/lib (its copy of the C library), the native one in /usr/lib/GNU-TYPE
+# (only its /usr/include follows --sysroot). -B puts the sysroot's multiarch folder first for crt*.o and the
+# libraries; the headers are the compiler's own list (-nostdinc, then each -isystem, in its order) without any
+# folder of C headers outside the sysroot. libstdc++'s headers stay the compiler's, as does its libstdc++.a.
+function(letter_codes_sysroot_flags)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-multiarch
+        OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" "--sysroot=${CMAKE_SYSROOT}" -E -v -x c++ /dev/null
+        OUTPUT_QUIET ERROR_VARIABLE search)
+    string(REGEX MATCH "<[.][.][.]> search starts here:\n(.*)\nEnd of search list" search "${search}")
+    string(REPLACE "\n" ";" search "${CMAKE_MATCH_1}")
+    set(flags -nostdinc)
+    foreach(folder IN LISTS search)
+        string(STRIP "${folder}" folder)
+        string(FIND "${folder}" "${CMAKE_SYSROOT}/" at)
+        if(at EQUAL 0 OR NOT EXISTS "${folder}/stdio.h")
+            string(APPEND flags " -isystem \"${folder}\"")
+        endif()
+    endforeach()
+    set(CMAKE_CXX_FLAGS_INIT "${flags}" PARENT_SCOPE)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "\"-B${CMAKE_SYSROOT}/usr/lib/${multiarch}/\"" PARENT_SCOPE)
+endfunction()
+if(CMAKE_SYSROOT)
+    letter_codes_sysroot_flags()
+endif()
