@@ -61,7 +61,9 @@ function(letter_codes_package_of file variable)
         cmake_path(IS_PREFIX sysroot "${file}" NORMALIZE in_sysroot)
     endif()
     if(in_sysroot)
-        file(STRINGS "${CMAKE_SYSROOT}/letter-codes-sysroot.txt" row REGEX "^libc6-dev:")
+        # libc6-dev:ARCH, or where apt has no such architecture the cross
+        # toolchain's libc6-dev-ARCH-cross:all.
+        file(STRINGS "${CMAKE_SYSROOT}/letter-codes-sysroot.txt" row REGEX "^libc6-dev(-[a-z0-9]+-cross)?:")
         if(NOT row)
             message(FATAL_ERROR "letter-codes: ${CMAKE_SYSROOT}/letter-codes-sysroot.txt names no libc6-dev")
         endif()
