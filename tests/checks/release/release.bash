@@ -141,21 +141,16 @@ listing)
     ;;
 files)
     dist=$made/dist
-    # Each archive and package has a .sha256 of its own; the build record and the SPDX document, which
-    # describe them, are in SHA256SUMS alone.
     {
-        printf '%s\n' "$name.spdx.json" "$name.buildinfo" SHA256SUMS
-        {
-            echo "$name.tar.gz"
-            release_targets | while read -r target _ _ _ deb_arch rpm_arch _; do
-                case $target in
-                linux-*) printf '%s\n' "$name-$target.tar.gz" "letter-codes_${version}_$deb_arch.deb" \
-                    "$name-1.$rpm_arch.rpm" ;;
-                *) echo "$name-$target.zip" ;;
-                esac
-            done
-        } | sed 'p; s/$/.sha256/'
-    } | sort >expected-files.txt
+        printf '%s\n' "$name.tar.gz" "$name.spdx.json" "$name.buildinfo"
+        release_targets | while read -r target _ _ _ deb_arch rpm_arch _; do
+            case $target in
+            linux-*) printf '%s\n' "$name-$target.tar.gz" "letter-codes_${version}_$deb_arch.deb" \
+                "$name-1.$rpm_arch.rpm" ;;
+            *) echo "$name-$target.zip" ;;
+            esac
+        done
+    } | sed 'p; s/$/.sha256/' | { cat; echo SHA256SUMS; } | sort >expected-files.txt
     find "$dist" -type f -printf '%f\n' | sort | diff -u --label expected expected-files.txt --label made - ||
         fault "dist/ holds other files (diff above)"
     # SHA256SUMS names every other file (but its signature), each .sha256 its own.
