@@ -6,6 +6,10 @@
 get_filename_component(letter_codes_toolchain_target "${CMAKE_PARENT_LIST_FILE}" NAME_WE)
 include("${CMAKE_CURRENT_LIST_DIR}/../release-targets.cmake")
 letter_codes_release_targets()
+if(NOT letter_codes_toolchain_target IN_LIST letter_codes_targets)
+    message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE} is for cmake/toolchains/linux-TARGET.cmake to include, "
+        "TARGET a row of cmake/release-targets.txt: give that file as CMAKE_TOOLCHAIN_FILE.")
+endif()
 set(letter_codes_toolchain_gnu_type "${letter_codes_${letter_codes_toolchain_target}_gnu_type}")
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR "${letter_codes_${letter_codes_toolchain_target}_processor}")
