@@ -8,7 +8,6 @@
 # bundles libraries, what it says of them.
 # cpack runs this as a script, with no policies set.
 cmake_policy(VERSION 3.20)
-set(epoch ${CPACK_LETTER_CODES_EPOCH})
 set(stage ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 set(ENV{LC_ALL} C)
 unset(ENV{GZIP})
@@ -151,5 +150,8 @@ endif()
 # Folders and programs 0755, everything else 0644; every time the date.
 if(CMAKE_HOST_UNIX)
     letter_codes_run(chmod -R a=rX,u+w ${stage})
-    letter_codes_run(find ${stage} -exec touch -h -d @${epoch} {} +)
+    # touch -t, which BSD's touch (macOS) takes too, in UTC: the cpack run's
+    # TZ, and SOURCE_DATE_EPOCH's date.
+    string(TIMESTAMP stamp "%Y%m%d%H%M.%S" UTC)
+    letter_codes_run(find ${stage} -exec touch -h -t ${stamp} {} +)
 endif()
