@@ -22,8 +22,10 @@ trap 'rm -rf "$work"' EXIT
 # name for a pattern.
 rpm() { HOME=$work command rpm "$@" "$work/package.rpm" 2>/dev/null; }
 
-# The members whose size follows the toolchain's and the C library's.
-varying='(bin/letter-codes|letter-codes\.exe)$'
+# The members whose size follows the toolchain's and the C library's: the
+# programs, and the notes and copyright files that name the bundled
+# libraries' versions.
+varying='(bin/letter-codes|letter-codes\.exe|COMPONENTS|copyright)$'
 # members [all]: "tar -tv --full-time --numeric-owner" on stdin as
 # "MODE OWNER SIZE TIME NAME"; the size of the varying (or every) member is "*".
 members() {
