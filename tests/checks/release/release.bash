@@ -245,6 +245,11 @@ refusals)
         fault "a work tree with changes was not refused, naming README.md and new-file.txt: $(cat "$made.log")"
     fi
     git -C "$made" checkout -q README.md && rm "$made/new-file.txt"
+    # A tree unpacked from a source archive is no clone, and is refused so.
+    mkdir unpacked && git -C "$made" archive HEAD | tar -x -C unpacked
+    if (cd unpacked && bash -c "$release_command") >unpacked.log 2>&1 || ! grep -q 'made from a clone' unpacked.log; then
+        fault "a tree unpacked from a source archive was not refused as no clone: $(cat unpacked.log)"
+    fi
     mkdir -p "$made/dist" "$scratch/interrupted"
     touch "$made/dist/earlier"
     (cd "$made" && TMPDIR=$scratch/interrupted exec bash -c "$release_command") >interrupted.log 2>&1 &
@@ -317,7 +322,8 @@ reproducible)
         bash -c "$2"; status=$?; gpgconf --kill all; exit $status'
     if ! "${namespace[@]}" sh -c "$builder" sh "$second/etc" "${as[@]}" env -u SOURCE_DATE_EPOCH HOME="$home" \
         TMPDIR="$second/tmp" GNUPGHOME="$second/gnupg" LETTER_CODES_SIGNING_KEY="$key" TZ=Pacific/Kiritimati \
-        LC_ALL="$locale" LANG="$locale" TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 \
+        LC_ALL="$locale" LANG="$locale" TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 POSIXLY_CORRECT=1 \
+        CXXFLAGS=-O0 LDFLAGS=-Wl,--no-as-needed CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja \
         GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=core.attributesFile GIT_CONFIG_VALUE_0="$home/environment-attributes" \
         GIT_CONFIG_PARAMETERS="'core.attributesfile'='$home/parameter-attributes'" \
         bash -c "$inner" bash "$src" "$release_command" >second.log 2>&1; then
