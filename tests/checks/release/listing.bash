@@ -146,6 +146,7 @@ for package in doc.get("packages", []):
     print("  package", package.get("name"), package.get("licenseDeclared"))
 EOF
         ;;
-    *.buildinfo) sed -n 's/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
+    # Its fields, but for the tools of no Debian package, which only some builders have.
+    *.buildinfo) sed -n '/^Unpackaged-Build-Tools:/d; s/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
     esac
 done | sed "s/${version//./\\.}/VERSION/g"
