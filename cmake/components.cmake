@@ -20,6 +20,11 @@ function(letter_codes_linked_files map variable)
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^LOAD " "" file "${line}")
         string(REGEX REPLACE "(\\.a)\\([^/]*$" "\\1" file "${file}")
+        # With -flto, the map also loads the program's own code from the
+        # compiler's temporary objects, gone by now.
+        if(NOT EXISTS "${file}")
+            continue()
+        endif()
         file(REAL_PATH "${file}" file)
         list(APPEND files "${file}")
     endforeach()
