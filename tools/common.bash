@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Shell functions shared by tools/ and the checks in tests/checks. Sourced,
-# never run: ". tools/common.bash" from bash. The caller sets "me", the name
-# that its messages start with.
+# Shell functions shared by tools/ and the checks in tests/checks, sourced from bash.
+# The caller sets "me", the name that its messages start with.
 
 # die MESSAGE...: says what went wrong, on stderr, and stops.
 die() {
@@ -9,7 +8,6 @@ die() {
     exit 1
 }
 
-# letter_codes_top: the top of the letter-codes tree that holds this file.
 letter_codes_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # release_targets [SYSTEM]: the rows of cmake/release-targets.txt, for every
@@ -28,18 +26,14 @@ project_version() {
         sed -n '/^project(letter-codes/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p'
 }
 
-# work_tree_copy SOURCE DEST: makes DEST a fresh Git repository whose one
-# commit holds SOURCE's work tree as it is: tracked files with their
-# uncommitted changes, new files that Git does not ignore, and not the
-# files deleted since. Ignored files (build trees) stay out. The commit
-# carries HEAD's committer time, so that a copy of a clean tree dates its
+# work_tree_copy SOURCE DEST: makes DEST a fresh Git repository whose one commit holds SOURCE's work tree
+# as it is, ignored files left out, with HEAD's committer time, so that a copy of a clean tree dates its
 # release as HEAD does. Nothing in SOURCE is written.
 work_tree_copy() {
     local source dest=$2 epoch
     source=$(cd "$1" && pwd)
     epoch=$(git -C "$source" log -1 --format=%ct HEAD)
     mkdir -p "$dest"
-    # -z: any file name, spaces and line ends included.
     git -C "$source" ls-files -z --cached --others --exclude-standard |
         (cd "$source" && while IFS= read -r -d '' file; do
             # A file deleted but not yet staged is still listed as cached.
@@ -58,22 +52,17 @@ work_tree_copy() {
     )
 }
 
-# markdown_command FILE HEADING [START]: the first line of the first code
-# block under the heading (the whole heading line, "## Test" say) in FILE,
-# or of the first whose first line starts with START: how a check runs the
-# command the document gives, without a copy of it.
+# markdown_command FILE HEADING [START]: the first line of the first code block under the heading (the
+# whole heading line, "## Test" say) in FILE, or of the first whose first line starts with START.
 markdown_command() {
     awk -v heading="$2" -v start="${3:-}" '{ sub(/\r$/, "") } /^```/ { block = !block; first = block; next }
         !block && /^#/ { section = $0 }
         first { first = 0; if (section == heading && substr($0, 1, length(start)) == start) { print; exit } }' "$1"
 }
 
-# remove_wine_server_folder PREFIX: Wine's server keeps a folder for each
-# prefix outside it (/tmp/wine-XXXXXX/server-DEVICE-INODE, DEVICE and INODE
-# those of the prefix in hex), left behind when it exits; TMPDIR cannot move
-# it, as Debian 13's Wine aborts when TMPDIR is set. Stops the server of
-# PREFIX, then removes that folder, and the one around it once empty. Call
-# it while PREFIX still exists.
+# remove_wine_server_folder PREFIX: stops the Wine server of PREFIX, which still exists, and removes the
+# folder it leaves behind, /tmp/wine-XXXXXX/server-DEVICE-INODE (those of PREFIX, in hex), and the one
+# around it once empty. TMPDIR cannot move it: Debian 13's Wine aborts when TMPDIR is set.
 remove_wine_server_folder() {
     local prefix=$1 name folder
     [ -d "$prefix" ] || return 0
