@@ -15,8 +15,7 @@ letter_codes_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 #   while read -r target toolchain processor gnu_type deb_arch rpm_arch \
 #       emulator byte_order elf_machine; do ...; done
 release_targets() {
-    grep -v -e '^#' -e '^ *$' "$letter_codes_top/cmake/release-targets.txt" | tr -d '\r' |
-        if [ -n "${1:-}" ]; then grep "^$1-"; else cat; fi
+    grep -v -e '^#' -e '^ *$' "$letter_codes_top/cmake/release-targets.txt" | tr -d '\r' | grep "^${1:+$1-}"
 }
 
 # project_version [FILE]: the VERSION in project() of FILE, by default
