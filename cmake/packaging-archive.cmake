@@ -14,18 +14,6 @@ endforeach()
 set(ENV{LC_ALL} C)
 set(ENV{TZ} UTC)
 
-# letter_codes_run(COMMAND...): fails with the tools' message (of each COMMAND, for a pipe), leaving no
-# package that was not written here, where CPack would still copy it.
-macro(letter_codes_run)
-    execute_process(COMMAND ${ARGN} RESULTS_VARIABLE run_statuses
-        OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error WORKING_DIRECTORY ${stage})
-    if(NOT run_statuses MATCHES "^0(;0)*$")
-        file(REMOVE ${package})
-        list(JOIN ARGN " " run_command)
-        message(FATAL_ERROR "letter-codes: ${run_command} failed (${run_statuses}):\n${run_error}")
-    endif()
-endmacro()
-
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(package MATCHES "\\.deb$")
         set(stage ${CPACK_TEMPORARY_DIRECTORY})

@@ -61,3 +61,16 @@ if(CPACK_GENERATOR STREQUAL "RPM")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     string(TIMESTAMP CPACK_LETTER_CODES_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 endif()
+
+# letter_codes_run(COMMAND...), for packaging-stage.cmake and packaging-archive.cmake: runs COMMAND (or a
+# pipe, COMMAND... COMMAND...) in ${stage}, or fails with the tools' message, leaving no ${package} that was
+# not written here, where CPack would still copy it.
+macro(letter_codes_run)
+    execute_process(COMMAND ${ARGN} RESULTS_VARIABLE run_statuses
+        OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error WORKING_DIRECTORY ${stage})
+    if(NOT run_statuses MATCHES "^0(;0)*$")
+        file(REMOVE ${package})
+        list(JOIN ARGN " " run_command)
+        message(FATAL_ERROR "letter-codes: ${run_command} failed (${run_statuses}):\n${run_error}")
+    endif()
+endmacro()

@@ -10,15 +10,6 @@ set(docdir ${prefix}/share/doc/${CPACK_PACKAGE_NAME})
 set(ENV{LC_ALL} C)
 unset(ENV{GZIP})
 
-# letter_codes_run(COMMAND...): fails with the tool's message.
-macro(letter_codes_run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE run_status ERROR_VARIABLE run_error)
-    if(NOT run_status EQUAL 0)
-        list(JOIN ARGN " " run_command)
-        message(FATAL_ERROR "letter-codes: ${run_command} failed (${run_status}):\n${run_error}")
-    endif()
-endmacro()
-
 if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
     letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${prefix}/share/man/man1/letter-codes.1)
 endif()

@@ -1,9 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Packages, made by CPack in a built tree: "cpack" makes the archive of the target system (a .zip for
-# Windows, a .tar.gz elsewhere), "cpack -G DEB" and "-G RPM" the Linux packages. At cpack time,
-# packaging-generator.cmake chooses the date and each generator's settings, packaging-stage.cmake completes
-# the staged tree, and packaging-archive.cmake writes the .deb, and a release's .tar.gz or .zip, again from
-# it, so that the bytes do not depend on who builds, where or when. tools/make-release makes the release.
+# Packages, made by CPack in a built tree ("cpack", "cpack -G DEB", "-G RPM"); tools/make-release makes the
+# release. The scripts set at the end make the bytes independent of who packs, where and when.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "The letter-codes authors")
 set(CPACK_PACKAGE_CONTACT "The letter-codes authors <letter-codes@example.org>")
