@@ -1,13 +1,11 @@
 # SPDX-License-Identifier: MIT
-# What a static Linux program (LETTER_CODES_STATIC) or a MinGW one holds besides its own code: the program's
-# link is done once more with a link map, and each archive that gave a member, and each start file, is traced
-# to its Debian package (those of a sysroot, by SYSROOT/letter-codes-sysroot.txt; the system's, by dpkg-query).
-# The build checks its own link map against this one. Writes PROJECT_BINARY_DIR/letter-codes-components.txt,
-# one line a component, tab-separated:
+# What a static Linux program (LETTER_CODES_STATIC) or a MinGW one holds besides its own code: its link is done
+# once more with a link map, whose archives and start files are traced to their Debian packages (a sysroot's
+# by SYSROOT/letter-codes-sysroot.txt, the system's by dpkg-query), and the build checks its own map against
+# it. Writes PROJECT_BINARY_DIR/letter-codes-components.txt, a line a component, tab-separated:
 #   COMPONENT UPSTREAM-VERSION SPDX-LICENSE DEBIAN-PACKAGE:ARCH DEBIAN-VERSION SOURCE-PACKAGE SOURCE-VERSION
-# and into PROJECT_BINARY_DIR/letter-codes-bundled/ a note on them (COMPONENTS), each one's Debian copyright
-# file (COMPONENT.copyright) and the licence texts; sets letter_codes_components to the lines and
-# letter_codes_bundled_files to the names of those files. A dynamic build gets neither.
+# and in letter-codes-bundled/ a note on them (COMPONENTS), their Debian copyright files (COMPONENT.copyright)
+# and licence texts; sets letter_codes_components to the lines and letter_codes_bundled_files to those files.
 
 # letter_codes_linked_files(MAP VARIABLE): the archives and start files that the link in MAP (GNU ld's -Map)
 # took something from, resolved and sorted.

@@ -97,17 +97,11 @@ ${licences}")
 ")
     letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${docdir}/changelog)
 
-    # lintian takes a static-pie program for a shared library without dependencies.
-    if(CPACK_LETTER_CODES_LINKING STREQUAL "static-pie")
-        set(tag shared-library-lacks-prerequisites)
-    elseif(CPACK_LETTER_CODES_LINKING STREQUAL "static")
-        set(tag statically-linked-binary)
-    endif()
-    if(DEFINED tag)
+    if(CPACK_LETTER_CODES_LINTIAN_TAG)
         file(WRITE ${prefix}/share/lintian/overrides/${CPACK_PACKAGE_NAME}
 "# The program is linked statically on purpose: one file runs on any Linux
 # of its processor, whatever C library that system has, or none.
-${CPACK_PACKAGE_NAME}: ${tag} [usr/bin/letter-codes]
+${CPACK_PACKAGE_NAME}: ${CPACK_LETTER_CODES_LINTIAN_TAG} [usr/bin/letter-codes]
 ")
     endif()
 endif()

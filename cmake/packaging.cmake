@@ -14,9 +14,7 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Only this component, with its own install manifest.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};letter-codes;letter-codes;/")
 
@@ -112,11 +110,10 @@ set(CPACK_LETTER_CODES_COMPONENT_FIELDS "${letter_codes_component_fields}")
 set(CPACK_LETTER_CODES_BUNDLED "${letter_codes_bundled}")
 set(CPACK_LETTER_CODES_BUNDLED_FILES "${letter_codes_bundled_files}")
 set(CPACK_LETTER_CODES_DOCDIR "${letter_codes_docdir}")
-if(NOT LETTER_CODES_STATIC)
-    set(CPACK_LETTER_CODES_LINKING dynamic)
-elseif(LETTER_CODES_HAS_STATIC_PIE)
-    set(CPACK_LETTER_CODES_LINKING static-pie)
-else()
-    set(CPACK_LETTER_CODES_LINKING static)
+# The .deb's lintian override: lintian takes a static-pie program for a shared library without dependencies.
+if(LETTER_CODES_STATIC AND LETTER_CODES_HAS_STATIC_PIE)
+    set(CPACK_LETTER_CODES_LINTIAN_TAG shared-library-lacks-prerequisites)
+elseif(LETTER_CODES_STATIC)
+    set(CPACK_LETTER_CODES_LINTIAN_TAG statically-linked-binary)
 endif()
 include(CPack)
