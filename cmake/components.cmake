@@ -1,32 +1,25 @@
 # SPDX-License-Identifier: MIT
-# What a program that bundles libraries holds: a static Linux one (LETTER_CODES_STATIC) and a MinGW one link
-# their runtime into the .exe or ELF file. Rather than assume what, the program's link is done once more here
-# with a link map, and each archive that gave a member, and each start file, is traced to its Debian package:
-# SYSROOT/letter-codes-sysroot.txt names those of a sysroot (its archives and start files are libc6-dev's),
-# dpkg-query -S those of the system. With GCC 12 that is glibc and libgcc (with libgcc_eh, which glibc calls)
-# on Linux, the mingw-w64 CRT and libgcc on Windows: with -fno-exceptions nothing of libstdc++ is linked, nor
-# winpthreads. The build checks its own link map against this one. Writes
-# PROJECT_BINARY_DIR/letter-codes-components.txt, one line a component, tab-separated:
+# What a static Linux program (LETTER_CODES_STATIC) or a MinGW one holds besides its own code: its link is done
+# once more with a link map, whose archives and start files are traced to their Debian packages (a sysroot's
+# by SYSROOT/letter-codes-sysroot.txt, the system's by dpkg-query), and the build checks its own map against
+# it. Writes PROJECT_BINARY_DIR/letter-codes-components.txt, a line a component, tab-separated:
 #   COMPONENT UPSTREAM-VERSION SPDX-LICENSE DEBIAN-PACKAGE:ARCH DEBIAN-VERSION SOURCE-PACKAGE SOURCE-VERSION
-# and PROJECT_BINARY_DIR/letter-codes-bundled/: a note naming them (COMPONENTS), each one's Debian copyright
-# file (COMPONENT.copyright) and the licence texts, which the packages carry; sets letter_codes_components
-# to the lines and letter_codes_bundled_files to the names of those files. A dynamic build gets neither.
+# and in letter-codes-bundled/ a note on them (COMPONENTS), their Debian copyright files (COMPONENT.copyright)
+# and licence texts; sets letter_codes_components to the lines and letter_codes_bundled_files to those files.
 
-# letter_codes_linked_files(MAP VARIABLE): the archives that gave the link in MAP (GNU ld's -Map) a member,
-# and the start files it loaded, resolved and sorted.
+# letter_codes_linked_files(MAP VARIABLE): the archives and start files that the link in MAP (GNU ld's -Map)
+# took something from, resolved and sorted.
 function(letter_codes_linked_files map variable)
     file(STRINGS "${map}" lines REGEX "^(/.*\\.a\\(|LOAD /.*\\.o$)")
     set(files "")
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^LOAD " "" file "${line}")
         string(REGEX REPLACE "(\\.a)\\([^/]*$" "\\1" file "${file}")
-        # With -flto, the map also loads the program's own code from the
-        # compiler's temporary objects, gone by now.
-        if(NOT EXISTS "${file}")
-            continue()
+        # With -flto, the program's own code comes from temporary objects, gone by now.
+        if(EXISTS "${file}")
+            file(REAL_PATH "${file}" file)
+            list(APPEND files "${file}")
         endif()
-        file(REAL_PATH "${file}" file)
-        list(APPEND files "${file}")
     endforeach()
     list(REMOVE_DUPLICATES files)
     list(SORT files)
@@ -45,6 +38,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     return()
 endif()
 
+# The names of a line's fields, for the loops that read them.
+set(letter_codes_component_fields component version licence package package_version source source_version)
 set(letter_codes_components "")
 set(letter_codes_bundled_files "")
 set(letter_codes_bundled "${PROJECT_BINARY_DIR}/letter-codes-bundled")
@@ -66,8 +61,7 @@ function(letter_codes_package_of file variable)
         cmake_path(IS_PREFIX sysroot "${file}" NORMALIZE in_sysroot)
     endif()
     if(in_sysroot)
-        # libc6-dev:ARCH, or where apt has no such architecture the cross
-        # toolchain's libc6-dev-ARCH-cross:all.
+        # libc6-dev:ARCH, or where apt has no such architecture the cross toolchain's libc6-dev-ARCH-cross:all.
         file(STRINGS "${CMAKE_SYSROOT}/letter-codes-sysroot.txt" row REGEX "^libc6-dev(-[a-z0-9]+-cross)?:")
         if(NOT row)
             message(FATAL_ERROR "letter-codes: ${CMAKE_SYSROOT}/letter-codes-sysroot.txt names no libc6-dev")
@@ -115,13 +109,14 @@ function(letter_codes_find_components)
         string(REGEX REPLACE "\t.*" "" package "${row}")
         string(REGEX REPLACE "^[^\t]*\t([0-9]+:)?([^\t]*)-[^\t-]*\t.*" "\\2" version "${row}")
         get_filename_component(name "${file}" NAME)
+        set(gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
         if(row MATCHES "\tgcc[^\t]*\t" AND name MATCHES "^lib(std|sup)c\\+\\+")
-            set(component "libstdc++\t${version}\tGPL-3.0-or-later WITH GCC-exception-3.1")
+            set(component "libstdc++\t${version}\t${gcc_licence}")
         elseif(row MATCHES "\tgcc[^\t]*\t")
-            set(component "libgcc\t${version}\tGPL-3.0-or-later WITH GCC-exception-3.1")
+            set(component "libgcc\t${version}\t${gcc_licence}")
         elseif(row MATCHES "\tmingw-w64\t" AND NOT name MATCHES "pthread")
-            # The parts that the link map shows: crt/ (public domain), misc/ and the import libraries
-            # (ZPL-2.1), gdtoa/ (Lucent's) and the printf of stdio/ (Keith Marshall's).
+            # What the link map shows of it: crt/ (public domain), misc/ and the import libraries (ZPL-2.1),
+            # gdtoa/ (Lucent's) and the printf of stdio/ (Keith Marshall's).
             set(component "mingw-w64-crt\t${version}\tZPL-2.1 AND LicenseRef-public-domain")
             string(APPEND component " AND LicenseRef-Lucent AND LicenseRef-Keith-Marshall")
         elseif(package MATCHES "^libc6-dev")
@@ -141,29 +136,21 @@ function(letter_codes_find_components)
     set(note "This program is linked statically. Besides its own code (MIT, see LICENSE) it holds:\n")
     set(copies "")
     foreach(line IN LISTS lines)
-        string(REPLACE "\t" ";" f "${line}")
-        list(GET f 0 component)
-        list(GET f 3 package)
-        string(REGEX REPLACE ":.*" "" package_name "${package}")
-        list(GET f 1 upstream)
-        list(GET f 2 licence)
-        list(GET f 4 deb_version)
-        list(GET f 5 source)
-        list(GET f 6 source_version)
-        string(APPEND note "\n  ${component} ${upstream}, ${licence}\n"
-            "    from Debian's ${package} ${deb_version}, of the source package ${source} ${source_version}\n")
-        set(copyright "")
-        set(candidates "/usr/share/doc/${package_name}/copyright")
-        if(CMAKE_SYSROOT)
-            list(PREPEND candidates "${CMAKE_SYSROOT}/usr/share/doc/${package_name}/copyright")
-        endif()
-        foreach(candidate IN LISTS candidates)
-            if(NOT copyright AND EXISTS "${candidate}")
-                set(copyright "${candidate}")
-            endif()
+        string(REPLACE "\t" ";" values "${line}")
+        foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
+            set(${field} "${value}")
         endforeach()
-        if(NOT copyright)
-            message(FATAL_ERROR "letter-codes: no copyright file of ${package_name}, which the program links")
+        string(APPEND note "\n  ${component} ${version}, ${licence}\n    from Debian's ${package} "
+            "${package_version}, of the source package ${source} ${source_version}\n")
+        string(REGEX REPLACE ":.*" "" package "${package}")
+        set(copyright "/usr/share/doc/${package}/copyright")
+        if(CMAKE_SYSROOT)
+            if(EXISTS "${CMAKE_SYSROOT}${copyright}")
+                set(copyright "${CMAKE_SYSROOT}${copyright}")
+            endif()
+        endif()
+        if(NOT EXISTS "${copyright}")
+            message(FATAL_ERROR "letter-codes: no copyright file of ${package}, which the program links")
         endif()
         configure_file("${copyright}" "${letter_codes_bundled}/${component}.copyright" COPYONLY)
         list(APPEND copies "${component}.copyright")
@@ -193,8 +180,8 @@ function(letter_codes_find_components)
     set(letter_codes_components "${lines}" PARENT_SCOPE)
     set(letter_codes_bundled_files COMPONENTS ${copies} ${texts} PARENT_SCOPE)
 
-    # The program's own link writes its map too, and the build checks it names the same files. Both links
-    # run in their build folder, whose path a link option could not always hold (a "$" in it).
+    # The program's own link writes its map too, for the check above. Both links run in their build folder,
+    # whose path a link option could not always hold (a "$" in it).
     target_link_options(letter-codes PRIVATE "LINKER:-Map=letter-codes.map")
     add_custom_command(TARGET letter-codes POST_BUILD VERBATIM
         COMMAND "${CMAKE_COMMAND}" "-Dmap=${PROJECT_BINARY_DIR}/letter-codes.map" "-Ddeclared=${dir}/linked-files.txt"

@@ -1,20 +1,10 @@
 # SPDX-License-Identifier: MIT
-# The date that every file of a release carries, in seconds since 1970:
-# SOURCE_DATE_EPOCH when it is set, else the time of the commit. Refused,
-# naming the value, when a package format cannot hold it: the .zip's DOS
-# times start in 1980, and the .rpm's times are unsigned 32-bit numbers,
-# which end in 2106, before the .zip's (2107-12-31T23:59:58Z).
-#
-# Included by cmake/packaging-generator.cmake; also run by tools/make-release
-# as "cmake -D LETTER_CODES_COMMIT_TIME=SECONDS -P cmake/packaging-date.cmake",
-# which prints the date, or fails with the reason.
-
-# 1980-01-01T00:00:00Z, and 2106-02-07T06:28:15Z, which is 2^32 - 1.
-set(letter_codes_first_date 315532800)
-set(letter_codes_last_date 4294967295)
-
-# letter_codes_release_date(VARIABLE COMMIT_TIME FROM): sets VARIABLE to the
-# date; FROM says where COMMIT_TIME came from, for the error message.
+# letter_codes_release_date(VARIABLE COMMIT_TIME FROM): VARIABLE is the date every file of a release carries,
+# in seconds since 1970: SOURCE_DATE_EPOCH when it is set, else COMMIT_TIME (FROM says whence, for the error).
+# Refused, naming the value, where a package cannot hold it: a .zip's times start in 1980, and an .rpm's,
+# unsigned 32-bit numbers, end in 2106, before the .zip's.
+# tools/make-release runs "cmake -D LETTER_CODES_COMMIT_TIME=SECONDS -P cmake/packaging-date.cmake", which
+# prints the date, or fails with the reason.
 function(letter_codes_release_date variable commit_time from)
     if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
         set(date "$ENV{SOURCE_DATE_EPOCH}")
@@ -25,14 +15,14 @@ function(letter_codes_release_date variable commit_time from)
     if(NOT date MATCHES "^[0-9]+$")
         message(FATAL_ERROR "letter-codes: ${from} is \"${date}\", which is not a whole number of seconds since 1970.")
     endif()
-    # Compared as text first: CMake's numbers stop at 2^63.
+    # Compared as text first: CMake's numbers stop at 2^63. 4294967295 is 2^32 - 1.
     string(REGEX REPLACE "^0+([0-9])" "\\1" date "${date}")
     string(LENGTH "${date}" digits)
-    if(digits GREATER 10 OR date GREATER letter_codes_last_date)
+    if(digits GREATER 10 OR date GREATER 4294967295)
         message(FATAL_ERROR "letter-codes: ${from} is ${date}, "
             "after 2106-02-07T06:28:15Z, the last time an .rpm can hold.")
     endif()
-    if(date LESS letter_codes_first_date)
+    if(date LESS 315532800)
         message(FATAL_ERROR "letter-codes: ${from} is ${date}, "
             "before 1980-01-01T00:00:00Z, the first time a .zip can hold.")
     endif()

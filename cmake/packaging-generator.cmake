@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Read by cpack when it starts each generator (CPACK_PROJECT_CONFIG_FILE):
-# chooses the date every file in the package carries, finds the tools the
-# other packaging scripts run, and writes the .rpm's changelog.
+# Read by cpack as it starts each generator (CPACK_PROJECT_CONFIG_FILE): chooses the date every file in the
+# package carries, finds the tools the other packaging scripts run, and writes the .rpm's changelog.
 include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-date.cmake)
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
@@ -9,8 +8,7 @@ if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
         "commit, not by cpack from a build tree: run tools/make-release at the top of a clean clone.")
 endif()
 
-# The commit's time: from Git in a checkout; in a tree unpacked from the
-# source archive, from the file that git archive filled in.
+# The commit's time: from Git in a checkout, else from what git archive filled in.
 set(source ${CPACK_LETTER_CODES_SOURCE_DIR})
 if(EXISTS ${source}/.git)
     find_program(CPACK_LETTER_CODES_GIT git REQUIRED)
@@ -24,17 +22,13 @@ else()
         "Git checkout nor unpacked from a source archive (set SOURCE_DATE_EPOCH),")
 endif()
 letter_codes_release_date(CPACK_LETTER_CODES_EPOCH "${commit_time}" "${commit_time_from}")
-# CPack and rpmbuild take their times from there too.
+# CPack and rpmbuild take their times from there too; CPack writes the .zip's DOS times in local time.
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_LETTER_CODES_EPOCH})
-
-# CPack writes the .zip in this process, with DOS times in the local time
-# zone: UTC, whoever builds.
 set(ENV{TZ} UTC0)
-# A release (tools/make-release: cpack -D CPACK_LETTER_CODES_RELEASE=ON)
-# has cmake/packaging-archive.cmake write the .tar.gz and .zip again with
-# GNU tar (1.28 or newer, for --sort=name), gzip and zip, looked for on
-# PATH; a plain cpack makes them with CMake's own tools. gzip also
-# compresses the documents of a .deb or .rpm.
+
+# A release (cpack -D CPACK_LETTER_CODES_RELEASE=ON) has packaging-archive.cmake write the .tar.gz and .zip
+# again with GNU tar (1.28 or newer, for --sort=name), gzip and zip from PATH; a plain cpack has CMake's own.
+# gzip also compresses the documents of a .deb or .rpm.
 if(CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
     find_program(CPACK_LETTER_CODES_TAR NAMES gtar tar REQUIRED NO_CMAKE_SYSTEM_PATH)
     execute_process(COMMAND ${CPACK_LETTER_CODES_TAR} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
@@ -52,18 +46,12 @@ elseif(CPACK_GENERATOR STREQUAL "DEB")
     find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
 
-# letter_codes_changelog_date(VARIABLE FORMAT): the release date, as FORMAT.
-function(letter_codes_changelog_date variable format)
-    string(TIMESTAMP date "${format}" UTC)  # from SOURCE_DATE_EPOCH
-    set(${variable} "${date}" PARENT_SCOPE)
-endfunction()
 set(CPACK_LETTER_CODES_CHANGE "Release ${CPACK_PACKAGE_VERSION}: see /usr/share/doc/${CPACK_PACKAGE_NAME}/NEWS.md.")
 if(CPACK_GENERATOR STREQUAL "RPM")
-    # rpmbuild keeps a database in ~/.rpmdb (Debian's rpm does): in the
-    # package folder, not in the builder's home.
+    # rpmbuild keeps a database in ~/.rpmdb (Debian's rpm does): in the package folder, not the builder's home.
     set(ENV{HOME} ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-home)
     file(MAKE_DIRECTORY $ENV{HOME})
-    letter_codes_changelog_date(date "%a %b %d %Y")
+    string(TIMESTAMP date "%a %b %d %Y" UTC)  # from SOURCE_DATE_EPOCH
     set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-changelog.txt)
     file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
         "* ${date} ${CPACK_PACKAGE_CONTACT} - ${CPACK_PACKAGE_VERSION}-1\n- ${CPACK_LETTER_CODES_CHANGE}\n")
@@ -71,5 +59,18 @@ if(CPACK_GENERATOR STREQUAL "RPM")
     set(CPACK_RPM_COMPRESSION_TYPE "")
     string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define _binary_payload w7.xzdio")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
-    letter_codes_changelog_date(CPACK_LETTER_CODES_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000")
+    string(TIMESTAMP CPACK_LETTER_CODES_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 endif()
+
+# letter_codes_run(COMMAND...), for packaging-stage.cmake and packaging-archive.cmake: runs COMMAND (or a
+# pipe, COMMAND... COMMAND...) in ${stage}, or fails with the tools' message, leaving no ${package} that was
+# not written here, where CPack would still copy it.
+macro(letter_codes_run)
+    execute_process(COMMAND ${ARGN} RESULTS_VARIABLE run_statuses
+        OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error WORKING_DIRECTORY ${stage})
+    if(NOT run_statuses MATCHES "^0(;0)*$")
+        file(REMOVE ${package})
+        list(JOIN ARGN " " run_command)
+        message(FATAL_ERROR "letter-codes: ${run_command} failed (${run_statuses}):\n${run_error}")
+    endif()
+endmacro()

@@ -1,15 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Packages, made by CPack in a built tree. "cpack" makes the archive of the
-# target system (a .zip for Windows, a .tar.gz elsewhere); "cpack -G DEB"
-# and "cpack -G RPM" the Linux packages, and any other generator a packager
-# asks for works as CPack makes it. The whole release (every target, the
-# source archive, checksums) is made by tools/make-release.
-#
-# At cpack time, cmake/packaging-generator.cmake chooses the date and each
-# generator's settings, cmake/packaging-stage.cmake completes the staged
-# tree of a .deb or .rpm, and cmake/packaging-archive.cmake writes the
-# .tar.gz or .zip again from the staged tree, so that the bytes do not
-# depend on who builds, where or when.
+# Packages, made by CPack in a built tree ("cpack", "cpack -G DEB", "-G RPM"); tools/make-release makes the
+# release. The scripts set at the end make the bytes independent of who packs, where and when.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "The letter-codes authors")
 set(CPACK_PACKAGE_CONTACT "The letter-codes authors <letter-codes@example.org>")
@@ -23,17 +14,12 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
-# CPack installs this one component into its own staging folder, and keeps
-# its own record of it (install_manifest_letter-codes.txt), apart from the
-# install_manifest.txt of "cmake --install".
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Only this component, with its own install manifest.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};letter-codes;letter-codes;/")
 
-# The release's name of the target, and the processor's names in .deb and
-# .rpm, from the table of release targets; for a target it does not know,
-# the processor as CMake names it.
+# The target's name and its processor's in .deb and .rpm, from the table of release targets; for a target
+# it does not know, the processor as CMake names it.
 include(${CMAKE_CURRENT_LIST_DIR}/release-targets.cmake)
 letter_codes_release_targets()
 letter_codes_release_target_of(letter_codes_target "${CMAKE_SYSTEM_NAME}" "${CMAKE_SYSTEM_PROCESSOR}")
@@ -54,9 +40,7 @@ else()
 endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
 
-# .deb: a native Debian package. A static program depends on nothing; a
-# dynamic one, built for this machine, on the C library that
-# dpkg-shlibdeps finds.
+# .deb: a static program depends on nothing; a dynamic one, built for this machine, on the C library.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -64,64 +48,49 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 if(NOT LETTER_CODES_STATIC AND NOT CMAKE_CROSSCOMPILING)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-# gzip or xz, which every dpkg reads; newer CPack would choose zstd.
+# xz, which every dpkg reads; newer CPack would choose zstd.
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
-# .rpm
+# .rpm: the licences of the program and of the libraries linked into it (cmake/components.cmake), which it
+# provides as bundled(NAME); the .deb names glibc's source as Built-Using.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm_arch})
-# The program's licence and those of the libraries linked into it (cmake/components.cmake), which it
-# provides as bundled(NAME); the .deb names glibc's source as Built-Using.
 set(CPACK_PACKAGE_HOMEPAGE_URL https://example.org/letter-codes)
 set(licences MIT)
 set(provides "")
 foreach(line IN LISTS letter_codes_components)
-    string(REPLACE "\t" ";" fields "${line}")
-    list(GET fields 0 component)
-    list(GET fields 1 version)
-    list(GET fields 2 licence)
+    string(REPLACE "\t" ";" values "${line}")
+    foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
+        set(${field} "${value}")
+    endforeach()
     list(APPEND licences "${licence}")
     list(APPEND provides "bundled(${component}) = ${version}")
     if(component STREQUAL "glibc")
-        list(GET fields 5 source)
-        list(GET fields 6 source_version)
         set(CPACK_LETTER_CODES_BUILT_USING "${source} (= ${source_version})")
     endif()
 endforeach()
 list(REMOVE_DUPLICATES licences)
 list(JOIN licences " AND " CPACK_RPM_PACKAGE_LICENSE)
 list(JOIN provides ", " CPACK_RPM_PACKAGE_PROVIDES)
-# LICENSE, and what the program's bundled libraries are and their licence texts, are %license files, in
-# the folder that rpm keeps for them, which it installs even where documents are left out.
-set(CPACK_RPM_USER_FILELIST "")
-foreach(file IN ITEMS LICENSE ${letter_codes_bundled_files})
-    list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/${PROJECT_NAME}/${file}")
-endforeach()
-set(CPACK_LETTER_CODES_COMPONENTS "${letter_codes_components}")
-set(CPACK_LETTER_CODES_BUNDLED "${letter_codes_bundled}")
-set(CPACK_LETTER_CODES_BUNDLED_FILES "${letter_codes_bundled_files}")
-set(CPACK_LETTER_CODES_DOCDIR "${letter_codes_docdir}")
+# LICENSE and the bundled libraries' notes are %license files, which rpm installs even without documents.
+set(CPACK_RPM_USER_FILELIST LICENSE ${letter_codes_bundled_files})
+list(TRANSFORM CPACK_RPM_USER_FILELIST PREPEND "%license /usr/share/licenses/${PROJECT_NAME}/")
 set(CPACK_RPM_PACKAGE_SUMMARY "Print the character codes of the letters a to z")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
-# rpmbuild would take a static-pie program for one that needs the dynamic
-# loader (rtld(GNU_HASH)); a static program requires nothing.
+# rpmbuild would take a static-pie program for one that needs the dynamic loader.
 if(LETTER_CODES_STATIC)
     set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
 endif()
-# The package owns its files and its documents' folder, not the folders
-# that the system's own packages own.
+# The package owns its files and its documents' folder, not the system's folders.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_DEFAULT_USER root)
 set(CPACK_RPM_DEFAULT_GROUP root)
 set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-# The program is stripped by CPack (CPACK_STRIP_FILES, with the toolchain's
-# strip); rpmbuild's own steps after the install would strip and compress
-# with the host's tools.
+# CPack strips with the toolchain's strip; rpmbuild would strip and compress with the host's.
 set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
-# Every field that would name the builder, its machine or the time of the
-# build comes from SOURCE_DATE_EPOCH or is fixed.
+# Nothing names the builder, its machine or the time of the build.
 set(CPACK_RPM_SPEC_MORE_DEFINE
 "%define _buildhost reproducible
 %define packager ${CPACK_PACKAGE_CONTACT}
@@ -133,14 +102,18 @@ set(CPACK_RPM_SPEC_MORE_DEFINE
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-generator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-stage.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-archive.cmake)
-# What those scripts need to know at cpack time.
+# What those scripts need to know.
 set(CPACK_LETTER_CODES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_LETTER_CODES_MODULE_DIR ${CMAKE_CURRENT_LIST_DIR})
-if(NOT LETTER_CODES_STATIC)
-    set(CPACK_LETTER_CODES_LINKING dynamic)
-elseif(LETTER_CODES_HAS_STATIC_PIE)
-    set(CPACK_LETTER_CODES_LINKING static-pie)
-else()
-    set(CPACK_LETTER_CODES_LINKING static)
+set(CPACK_LETTER_CODES_COMPONENTS "${letter_codes_components}")
+set(CPACK_LETTER_CODES_COMPONENT_FIELDS "${letter_codes_component_fields}")
+set(CPACK_LETTER_CODES_BUNDLED "${letter_codes_bundled}")
+set(CPACK_LETTER_CODES_BUNDLED_FILES "${letter_codes_bundled_files}")
+set(CPACK_LETTER_CODES_DOCDIR "${letter_codes_docdir}")
+# The .deb's lintian override: lintian takes a static-pie program for a shared library without dependencies.
+if(LETTER_CODES_STATIC AND LETTER_CODES_HAS_STATIC_PIE)
+    set(CPACK_LETTER_CODES_LINTIAN_TAG shared-library-lacks-prerequisites)
+elseif(LETTER_CODES_STATIC)
+    set(CPACK_LETTER_CODES_LINTIAN_TAG statically-linked-binary)
 endif()
 include(CPack)

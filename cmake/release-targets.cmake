@@ -1,34 +1,33 @@
 # SPDX-License-Identifier: MIT
-# Reads cmake/release-targets.txt, the table of the release's targets.
+# The table of the release's targets, cmake/release-targets.txt.
 #
-# letter_codes_release_targets(): sets, in the caller's scope,
-# letter_codes_targets to the targets' names, and for each target T and
-# column C of the table (with "-" in names: gnu_type, deb_arch, rpm_arch,
+# letter_codes_release_targets(): sets, in the caller's scope, letter_codes_targets to the targets' names,
+# and for each target T and column C of the table (with "_" for "-": gnu_type, deb_arch, rpm_arch,
 # byte_order, elf_machine) letter_codes_T_C; "-" in the table is "" here.
 #
-# letter_codes_release_target_of(VARIABLE SYSTEM PROCESSOR): VARIABLE is
-# the target that builds for SYSTEM (CMAKE_SYSTEM_NAME) on PROCESSOR
-# (CMAKE_SYSTEM_PROCESSOR, in any of its usual spellings), or "" for none.
+# letter_codes_release_target_of(VARIABLE SYSTEM PROCESSOR): VARIABLE is the target that builds for SYSTEM
+# (CMAKE_SYSTEM_NAME) on PROCESSOR (CMAKE_SYSTEM_PROCESSOR, in any of its usual spellings), or "" for none.
 set(letter_codes_release_targets_file "${CMAKE_CURRENT_LIST_DIR}/release-targets.txt")
 
 function(letter_codes_release_targets)
     file(STRINGS "${letter_codes_release_targets_file}" rows REGEX "^[^# ]")
+    # Eight words, then the Machine, which may hold spaces.
+    string(REPEAT "([^ ]+) +" 8 columns)
     set(names "")
     foreach(row IN LISTS rows)
-        string(REGEX MATCH "^([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) +(.+)$" matched "${row}")
-        if(NOT matched)
+        if(NOT row MATCHES "^${columns}(.+)$")
             message(FATAL_ERROR "${letter_codes_release_targets_file}: a line without its nine columns: ${row}")
         endif()
         set(target "${CMAKE_MATCH_1}")
         list(APPEND names "${target}")
-        set(index 2)
+        set(index 1)
         foreach(column IN ITEMS toolchain processor gnu_type deb_arch rpm_arch emulator byte_order elf_machine)
+            math(EXPR index "${index} + 1")
             set(value "${CMAKE_MATCH_${index}}")
             if(value STREQUAL "-")
                 set(value "")
             endif()
             set(letter_codes_${target}_${column} "${value}" PARENT_SCOPE)
-            math(EXPR index "${index} + 1")
         endforeach()
     endforeach()
     set(letter_codes_targets "${names}" PARENT_SCOPE)

@@ -1,3 +1,2 @@
 # SPDX-License-Identifier: MIT
-# cmake -S . -B build-linux-x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-x86_64.cmake (see linux.cmake)
 include("${CMAKE_CURRENT_LIST_DIR}/linux.cmake")

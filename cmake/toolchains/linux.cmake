@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Builds letter-codes for Linux with Debian's compiler for one processor, and, on a machine of another, runs its
-# tests under qemu-user. Included by cmake/toolchains/linux-TARGET.cmake: TARGET's row of
-# cmake/release-targets.txt gives the processor, the compiler (package g++-GNU-TYPE, "_" as "-") and the emulator.
-# (Read before include(), which sets CMAKE_PARENT_LIST_FILE to this file.)
+# Builds for Linux with Debian's compiler for one processor, its tests run under qemu-user on another machine.
+# Included by cmake/toolchains/TARGET.cmake, the CMAKE_TOOLCHAIN_FILE to give: TARGET's row of
+# cmake/release-targets.txt gives the processor, the compiler (GNU-TYPE-g++) and the emulator.
+# (Read before include(), which sets CMAKE_PARENT_LIST_FILE.)
 get_filename_component(letter_codes_toolchain_target "${CMAKE_PARENT_LIST_FILE}" NAME_WE)
 include("${CMAKE_CURRENT_LIST_DIR}/../release-targets.cmake")
 letter_codes_release_targets()
@@ -20,12 +20,10 @@ if(NOT CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL CMAKE_SYSTEM_PROCESSOR)
         "${letter_codes_${letter_codes_toolchain_target}_emulator}" -L "/usr/${letter_codes_toolchain_gnu_type}")
 endif()
 
-# With -DCMAKE_SYSROOT=FOLDER of the target's own C library (tools/make-sysroot; the release makes one),
-# --sysroot alone is not enough: Debian's compilers look in folders of their own first, a cross compiler in
-# /usr/GNU-TYPE/include and /usr/GNU-TYPE/lib (its copy of the C library), the native one in /usr/lib/GNU-TYPE
-# (only its /usr/include follows --sysroot). -B puts the sysroot's multiarch folder first for crt*.o and the
-# libraries; the headers are the compiler's own list (-nostdinc, then each -isystem, in its order) without any
-# folder of C headers outside the sysroot. libstdc++'s headers stay the compiler's, as does its libstdc++.a.
+# With -DCMAKE_SYSROOT=FOLDER of the target's C library (tools/make-sysroot), --sysroot is not enough: Debian's
+# compilers look first in their own folders (a cross one's copy of the C library in /usr/GNU-TYPE, the native
+# one's /usr/lib/GNU-TYPE). -B puts the sysroot's multiarch folder first for crt*.o and the libraries; the
+# headers are the compiler's own list without any folder of C headers outside the sysroot (libstdc++'s stay).
 function(letter_codes_sysroot_flags)
     execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-multiarch
         OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
