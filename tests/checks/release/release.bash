@@ -282,11 +282,13 @@ reproducible)
     # The second builder: another user, umask 077, another time zone and
     # locale, a path with a space, folders listed in a shuffled order, the
     # tools' settings, Git settings in files, in the environment and in
-    # /etc (in a mount namespace of its own), a CR LF checkout, a signature.
+    # /etc (in a mount namespace of its own), a CR LF checkout, a signature,
+    # and gzip reached on PATH through a link that no package holds.
     locale=$(other_locale)
     second=$scratch/second home=$scratch/second/home
     chmod 755 "$scratch"
-    mkdir -p "$second/backing" "$second/shuffled" "$home/.config/git" "$second/tmp" "$second/etc"
+    mkdir -p "$second/backing" "$second/shuffled" "$home/.config/git" "$second/tmp" "$second/etc" "$second/links"
+    ln -s "$(command -v gzip)" "$second/links/gzip"
     as=() namespace=(unshare --mount --propagation private)
     if [ "$(id -u)" = 0 ]; then
         as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
@@ -316,7 +318,7 @@ reproducible)
     builder='mount -t overlay overlay -o "lowerdir=$1:/etc" /etc && shift && exec "$@"'
     # shellcheck disable=SC2016
     inner='umask 077 && cd "$1" || exit
-        echo "second builder: uid $(id -u), umask $(umask), TZ=$TZ, $(locale | grep CTYPE), in $PWD"
+        echo "second builder: uid $(id -u), umask $(umask), TZ=$TZ, $(locale | grep CTYPE), gzip $(command -v gzip), in $PWD"
         [ "$(HOME=/ git check-attr export-ignore README.md)" = "README.md: export-ignore: set" ] ||
             { echo "second builder: /etc/gitattributes is not in play"; exit 1; }
         bash -c "$2"; status=$?; gpgconf --kill all; exit $status'
@@ -325,7 +327,7 @@ reproducible)
         LC_ALL="$locale" LANG="$locale" TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 POSIXLY_CORRECT=1 \
         CXXFLAGS=-O0 LDFLAGS=-Wl,--no-as-needed CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja \
         GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=core.attributesFile GIT_CONFIG_VALUE_0="$home/environment-attributes" \
-        GIT_CONFIG_PARAMETERS="'core.attributesfile'='$home/parameter-attributes'" \
+        GIT_CONFIG_PARAMETERS="'core.attributesfile'='$home/parameter-attributes'" PATH="$second/links:$PATH" \
         bash -c "$inner" bash "$src" "$release_command" >second.log 2>&1; then
         cat second.log
         die "the second release failed (above)"
