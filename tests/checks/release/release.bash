@@ -318,7 +318,8 @@ reproducible)
     builder='mount -t overlay overlay -o "lowerdir=$1:/etc" /etc && shift && exec "$@"'
     # shellcheck disable=SC2016
     inner='umask 077 && cd "$1" || exit
-        echo "second builder: uid $(id -u), umask $(umask), TZ=$TZ, $(locale | grep CTYPE), gzip $(command -v gzip), in $PWD"
+        echo "second builder: uid $(id -u), umask $(umask), TZ=$TZ, $(locale | grep CTYPE)," \
+            "gzip $(command -v gzip), in $PWD"
         [ "$(HOME=/ git check-attr export-ignore README.md)" = "README.md: export-ignore: set" ] ||
             { echo "second builder: /etc/gitattributes is not in play"; exit 1; }
         bash -c "$2"; status=$?; gpgconf --kill all; exit $status'
