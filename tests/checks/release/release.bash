@@ -82,9 +82,11 @@ prints_table() {
     cmp -s "$expected" "$scratch/table" || { diff <(cat -A "$expected") <(cat -A "$scratch/table") | head -n 8; false; }
 }
 of_machine() { readelf -h "$1" | grep -q "Machine: *$2\$" || { echo "$1 is not for $2"; false; }; }
+# in_empty_root PROGRAM: runs PROGRAM in a root folder that holds nothing else. unshare's own --root, as
+# chroot is in /usr/sbin, which a user's PATH may lack.
 in_empty_root() {
     rm -rf "$scratch/root" && mkdir "$scratch/root" && cp "$1" "$scratch/root/letter-codes"
-    unshare --user --map-root-user chroot "$scratch/root" /letter-codes
+    unshare --user --map-root-user --root="$scratch/root" /letter-codes
 }
 # same_files A B: folders A and B hold the same files (B may hold
 # SHA256SUMS.asc besides), byte for byte; diffoscope shows what differs.
