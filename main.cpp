@@ -3,53 +3,78 @@
 // in decimal and in upper-case hexadecimal, followed by the letter itself.
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
+
+// Writes all SIZE bytes of DATA to FD, in as many calls as it takes: a call
+// interrupted by a signal is made again, a partial write goes on where it
+// stopped, and an output in non-blocking mode (the parent's choice, left as
+// it is) that is full is waited for, however long its reader takes. Returns
+// 0, or the errno of the first failure, before which what was written is a
+// prefix of DATA. A write that writes nothing counts as a full device.
+static int write_all(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written > 0) {
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (written == 0) {
+            return ENOSPC;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd output = {};
+            output.fd = fd;
+            output.events = POLLOUT;
+            while (poll(&output, 1, -1) == -1) {
+                if (errno != EINTR)
+                    return errno;
+            }
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Formats the whole table into one buffer, so that it goes out in one write
+// in the common case, and a failure leaves no hole in what arrived. Returns
+// 0, or the errno of the write that failed.
+static int write_table()
+{
+    char table[26 * sizeof "122 \t 7A \t z\n"];
+    std::size_t length = 0;
+    for (int i = 97; i <= 122; i++) {
+        int line = std::snprintf(table + length, sizeof table - length, "%d \t %X \t %c\n", i, i, i);
+        length += static_cast<std::size_t>(line);
+    }
+    return write_all(1, table, length);
+}
+#else
+// Windows: the text-mode stream ends each line with CR LF. It remembers a
+// failed write, and closing it writes out whatever is still buffered, so one
+// check at the end covers every line. Returns 0, or the errno of the failure.
+static int write_table()
+{
+    for (int i = 97; i <= 122; i++)
+        std::printf("%d \t %X \t %c\n", i, i, i);
+    // A successful close may change errno: keep an earlier failure's reason.
+    bool failed = std::ferror(stdout) != 0;
+    int reason = errno != 0 ? errno : EIO;
+    if (std::fclose(stdout) != 0)
+        return errno != 0 ? errno : EIO;
+    return failed ? reason : 0;
+}
 #endif
 
 int main()
 {
-#ifndef _WIN32
-    // A parent that shares standard output may have made it non-blocking,
-    // and that mode is the parent's to keep: a write to a full pipe then
-    // fails at once. There the table is kept whole for one write at the end.
-    int mode = fcntl(1, F_GETFL);
-    bool nonblocking = mode != -1 && (mode & O_NONBLOCK) != 0;
-    if (nonblocking)
-        std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
-#endif
-
-    for (int i = 97; i <= 122; i++)
-        std::printf("%d \t %X \t %c\n", i, i, i);
-
-    // The stream remembers a write that failed, and closing it writes out
-    // whatever is still buffered, so one check here covers every line.
-    // Keep the reason of an earlier failure: a successful close may change
-    // errno.
-    bool failed = std::ferror(stdout) != 0;
-    int reason = errno;
-#ifndef _WIN32
-    // Wait until the output can take the table: a pipe takes a write of up
-    // to PIPE_BUF bytes (at least 512; the table has 335) whole or not at
-    // all. Should another writer fill it first, the failed write is reported,
-    // and the table not written again, as the stream may have dropped it.
-    if (nonblocking && !failed) {
-        pollfd output = {};
-        output.fd = 1;
-        output.events = POLLOUT;
-        while (poll(&output, 1, -1) == -1 && errno == EINTR) {
-        }
-    }
-#endif
-    if (std::fclose(stdout) != 0) {
-        failed = true;
-        reason = errno;
-    }
-    if (failed) {
+    int reason = write_table();
+    if (reason != 0) {
         std::fprintf(stderr, "letter-codes: write error: %s\n", std::strerror(reason));
         return 1;
     }
