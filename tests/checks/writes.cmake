@@ -1,0 +1,17 @@
+# SPDX-License-Identifier: MIT
+# How the table reaches its output when writes are interrupted, cut short or
+# fail, on a file, a terminal and a full non-blocking pipe (label "writes"),
+# by writes/writes.bash: "writes-built" for the program the README builds,
+# "writes-released" for the static program of this machine's archive in the
+# release that "release-make" makes (its fixture).
+letter_codes_check_needs(strace strace python3 python3 cc gcc readelf binutils setpriv util-linux)
+set(script "${CMAKE_CURRENT_LIST_DIR}/writes/writes.bash")
+letter_codes_add_check(writes-built writes bash "${script}" built "${letter_codes_work_tree}" "${CMAKE_COMMAND}")
+letter_codes_release_target_of(host_target "${CMAKE_HOST_SYSTEM_NAME}" "${CMAKE_HOST_SYSTEM_PROCESSOR}")
+if(host_target)
+    letter_codes_add_check(writes-released writes bash "${script}" released
+        "${letter_codes_checks_dir}/release-make/work tree/dist" ${host_target})
+    set_tests_properties(letter-codes-writes-released PROPERTIES FIXTURES_REQUIRED letter-codes-release)
+else()
+    message(STATUS "letter-codes: no writes-released check, as the release has no program for this machine")
+endif()

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// Loaded with LD_PRELOAD into a dynamically linked program: each write(2) to
+// standard output writes at most LETTER_CODES_SHORT_WRITE bytes (default
+// 100), as a pipe, socket or terminal may, so that a program that writes its
+// output in one call needs a second and a third. Each is a real system call,
+// which strace sees and can make fail.
+#define _GNU_SOURCE
+#include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+ssize_t write(int fd, const void *data, size_t size)
+{
+    const char *limit = getenv("LETTER_CODES_SHORT_WRITE");
+    size_t most = limit ? (size_t)strtoul(limit, NULL, 10) : 100;
+    if (fd == 1 && most > 0 && size > most)
+        size = most;
+    return syscall(SYS_write, fd, data, size);
+}

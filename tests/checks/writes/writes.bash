@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The checks of writes.cmake: how the program's table reaches its output
+# when writes are interrupted, cut short or fail, seen through strace's
+# fault injection (strace skips an injected call, so the injection itself
+# loses no data), a terminal, and a full non-blocking pipe whose reader
+# comes late. In the check's own folder, cleared first:
+#
+#   writes.bash built SOURCE CMAKE   the program as the README builds it, in a copy of
+#                                    the work tree, also with short writes (LD_PRELOAD)
+#   writes.bash released DIST TARGET the static program of DIST's archive for TARGET, this machine's
+#
+# As root, the program runs as nobody.
+set -euo pipefail
+check=$1
+me=writes-$check
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/common.bash
+. "$here/../../../tools/common.bash"
+find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
+table=$letter_codes_top/tests/expected-table.txt
+message="letter-codes: write error: Input/output error"
+# How late the reader of a full pipe comes: well past a wait that gives up
+# after a second or two.
+late=4
+
+# The cases run in a scratch folder that nobody may use, under /tmp, whose
+# path has no space for strace's -E.
+scratch=$(mktemp -d /tmp/letter-codes-writes.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+as=()
+if [ "$(id -u)" = 0 ]; then
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+mkdir "$scratch/work"
+[ "${#as[@]}" = 0 ] || chown 65534:65534 "$scratch/work"
+
+faults=()
+fault() {
+    echo "FAULT: $*"
+    faults+=("$*")
+}
+
+# outcome NAME STATUS PREFIX [MESSAGE]: the last run (run.out, run.err, its
+# status) wrote the table's first PREFIX bytes (all when PREFIX is "all"),
+# exited with STATUS, and printed MESSAGE on stderr as its one line, or
+# nothing without MESSAGE.
+outcome() {
+    local name=$1 want_status=$2 prefix=$3 want_err=${4:-}
+    local out=$scratch/work/run.out err=$scratch/work/run.err
+    [ "$prefix" != all ] || prefix=$(wc -c <"$table")
+    local wrong=()
+    [ "$status" = "$want_status" ] || wrong+=("status $status, not $want_status")
+    if ! head -c "$prefix" "$table" | cmp -s - "$out"; then
+        wrong+=("the output is not the table's first $prefix bytes: $(wc -c <"$out") bytes, $(
+            head -c "$prefix" "$table" | cmp - "$out" 2>&1 | sed 's/^- //' || true)")
+    fi
+    if [ -n "$want_err" ]; then
+        [ "$(cat "$err"; echo .)" = "$want_err"$'\n.' ] || wrong+=("stderr is not the one line \"$want_err\"")
+    else
+        [ ! -s "$err" ] || wrong+=("stderr is not empty")
+    fi
+    if [ "${#wrong[@]}" = 0 ]; then
+        echo "ok: $name"
+        return
+    fi
+    fault "$name: $(IFS='|' && echo "${wrong[*]}")"
+    echo "  standard error:"
+    sed 's/^/    /' "$err"
+    echo "  strace:"
+    sed 's/^/    /' "$scratch/work/strace.log" 2>/dev/null || true
+}
+
+# fresh: no file of the last run is left, so that the next makes its own.
+fresh() {
+    rm -f "$scratch/work/run.out" "$scratch/work/run.err" "$scratch/work/strace.log" "$scratch/work/pipe"
+}
+
+# traced INJECTION [ENV=VALUE...] -- : runs the program under strace, which
+# makes its write(2) calls fail as INJECTION says ("" for none), with stdout
+# on a file, and sets status.
+traced() {
+    local injection=$1
+    shift
+    fresh
+    local options=(-f -o "$scratch/work/strace.log" -e trace=write)
+    [ -z "$injection" ] || options+=(-e "inject=write:$injection")
+    while [ "$1" != -- ]; do
+        options+=(-E "$1")
+        shift
+    done
+    shift
+    status=0
+    (cd "$scratch/work" && "${as[@]}" strace "${options[@]}" "$program" >run.out 2>run.err) || status=$?
+}
+# on_terminal INJECTION [ENV=VALUE...] -- : the same with stdout on a terminal.
+on_terminal() {
+    local injection=$1
+    shift
+    fresh
+    local options=(-f -o "$scratch/work/strace.log" -e trace=write -e "inject=write:$injection")
+    while [ "$1" != -- ]; do
+        options+=(-E "$1")
+        shift
+    done
+    status=0
+    (cd "$scratch/work" && "${as[@]}" python3 "$here/on-terminal.py" run.out run.err \
+        strace "${options[@]}" "$program") || status=$?
+}
+
+# late_reader: the program's stdout is a non-blocking pipe, full when it
+# starts; the reader comes $late seconds later, and drains it.
+late_reader() {
+    local fifo=$scratch/work/pipe writer
+    fresh
+    (cd "$scratch/work" && "${as[@]}" mkfifo pipe)
+    exec 8<>"$fifo"
+    "${as[@]}" python3 -c 'import os, sys
+os.set_blocking(1, False)
+for size in 4096, 1:
+    try:
+        while True:
+            os.write(1, b"." * size)
+    except BlockingIOError:
+        pass
+os.execv(sys.argv[1], sys.argv[1:])' "$program" >"$fifo" 2>"$scratch/work/run.err" &
+    writer=$!
+    sleep "$late"
+    exec 9<"$fifo" 8>&-
+    tr -d . <&9 >"$scratch/work/run.out"
+    exec 9<&-
+    status=0
+    wait "$writer" || status=$?
+}
+
+# cases: every case for $program; with "short", also those that need writes
+# cut short, through the LD_PRELOAD library $shim. strace fails the Nth
+# write(2) of any descriptor, so only the first failure on stdout is
+# injected (the next is the message): a program that goes on writing after
+# it shows more than a prefix.
+cases() {
+    local short=$1
+    traced "" --
+    outcome "no fault: the table in one write(2)" 0 all
+    writes=$(grep -c '^[0-9]* *write(1,' "$scratch/work/strace.log" || true)
+    [ "$writes" = 1 ] || fault "no fault: $writes write(2) calls, not one"
+    traced error=EINTR:when=1 --
+    outcome "1st write interrupted (EINTR)" 0 all
+    traced error=EINTR:when=1..2 --
+    outcome "1st and 2nd writes interrupted (EINTR)" 0 all
+    on_terminal error=EIO:when=1 --
+    outcome "on a terminal, the 1st write fails" 1 0 "$message"
+    late_reader
+    outcome "a full non-blocking pipe, its reader $late s late" 0 all
+    [ "$short" = short ] || return 0
+
+    # Writes of at most 100 bytes: the table (335) takes four.
+    local preload=LD_PRELOAD=$shim
+    traced "" "$preload" --
+    outcome "short writes go on where they stopped" 0 all
+    writes=$(grep -c '^[0-9]* *write(1,' "$scratch/work/strace.log" || true)
+    [ "$writes" = 4 ] || fault "short writes: $writes write(2) calls, not four (at most 100 bytes each)"
+    traced error=EINTR:when=2 "$preload" --
+    outcome "short writes, the 2nd interrupted (EINTR)" 0 all
+    traced error=EINTR:when=1..2 "$preload" --
+    outcome "short writes, the 1st and 2nd interrupted (EINTR)" 0 all
+    on_terminal error=EIO:when=1 "$preload" --
+    outcome "on a terminal, short writes, the 1st fails" 1 0 "$message"
+    on_terminal error=EIO:when=2 "$preload" --
+    outcome "on a terminal, short writes, the 2nd fails" 1 100 "$message"
+    on_terminal error=EIO:when=3 "$preload" --
+    outcome "on a terminal, short writes, the 3rd fails" 1 200 "$message"
+}
+
+case $check in
+built)
+    src=$2
+    PATH=$(dirname "$3"):$PATH
+    work_tree_copy "$src" copy
+    command=$(markdown_command "$src/README.md" "## Build and run" "cmake ")
+    [ -n "$command" ] || die "README.md has no command under \"## Build and run\""
+    echo "README.md, ## Build and run: $command"
+    (cd copy && eval "$command") >/dev/null
+    readelf -d copy/build/letter-codes | grep -q '(NEEDED)' ||
+        die "the README's program is not linked dynamically, so LD_PRELOAD cannot cut its writes short"
+    program=$scratch/letter-codes shim=$scratch/short-writes.so
+    cp copy/build/letter-codes "$program"
+    cc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$shim" "$here/short-writes.c"
+    cases short
+    ;;
+released)
+    dist=$2 target=$3
+    archive=$(find "$dist" -maxdepth 1 -name "letter-codes-*-$target.tar.gz")
+    [ -n "$archive" ] || die "$dist has no archive for this machine ($target)"
+    tar -xzf "$archive" -C "$scratch"
+    program=$(find "$scratch" -path '*/bin/letter-codes' -type f)
+    ! readelf -l "$program" | grep -q INTERP || die "$program is not static"
+    cases ""
+    ;;
+*) die "no such check: $check" ;;
+esac
+
+if [ "${#faults[@]}" != 0 ]; then
+    printf '%s\n' "The check failed:" "${faults[@]/#/  }"
+    exit 1
+fi
+echo "every case passed"
