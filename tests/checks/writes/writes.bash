@@ -29,9 +29,11 @@ late=4
 scratch=$(mktemp -d /tmp/letter-codes-writes.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
+# Root's own folders on PATH (such as under /root) may be closed to nobody,
+# who gets the system's.
 as=()
 if [ "$(id -u)" = 0 ]; then
-    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups env PATH=/usr/local/bin:/usr/bin:/bin)
 fi
 mkdir "$scratch/work"
 [ "${#as[@]}" = 0 ] || chown 65534:65534 "$scratch/work"
@@ -67,7 +69,7 @@ outcome() {
     fi
     fault "$name: $(IFS='|' && echo "${wrong[*]}")"
     echo "  standard error:"
-    sed 's/^/    /' "$err"
+    sed 's/^/    /' "$err" 2>/dev/null || true
     echo "  strace:"
     sed 's/^/    /' "$scratch/work/strace.log" 2>/dev/null || true
 }
