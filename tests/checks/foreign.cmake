@@ -24,6 +24,10 @@ function(foreign_check name toolchain)
             "-DCMAKE_TOOLCHAIN_FILE=${toolchain}" ${ARGN})
 endfunction()
 
+# _FORTIFY_SOURCE at exactly 3, which every row's C library (glibc 2.34 and
+# newer) has; the build falls back to 2 where it would not take.
+set(fortify_3 " -D_FORTIFY_SOURCE=3 ")
+
 foreach(target IN LISTS letter_codes_targets)
     if(NOT target MATCHES "^linux-")
         continue()
@@ -43,7 +47,7 @@ foreach(target IN LISTS letter_codes_targets)
 
     # The hardening distributions give their programs, some of it the
     # processor's own; the suite of one, run under its emulator.
-    set(hardening -fstack-protector-strong -D_FORTIFY_SOURCE=[23] -fstack-clash-protection)
+    set(hardening -fstack-protector-strong ${fortify_3} -fstack-clash-protection)
     if(letter_codes_${target}_processor MATCHES "^(x86_64|i.86)$")
         list(APPEND hardening " -fcf-protection(=full)? ")
     elseif(letter_codes_${target}_processor STREQUAL "aarch64")
@@ -81,6 +85,13 @@ if(host_target)
     set_tests_properties(letter-codes-foreign-refuses-host PROPERTIES PASS_REGULAR_EXPRESSION
         "runs under ${letter_codes_${target}_emulator}\n.*is not for ${letter_codes_${target}_elf_machine}: .*\
 is not static: it needs \\[libc\\.so\\.6\\].*lacks -fstack-protector-strong: .*holds as-needed: ")
+
+    # Seen to fail: a static tree at level 2, as where the C library lacks 3.
+    foreign_check(refuses-fortify-2 "${letter_codes_work_tree}/${letter_codes_${host_target}_toolchain}"
+        -DLETTER_CODES_STATIC=ON -DLETTER_CODES_HAS_FORTIFY_3=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+        COMPILE @ ${fortify_3})
+    set_tests_properties(letter-codes-foreign-refuses-fortify-2 PROPERTIES PASS_REGULAR_EXPRESSION
+        "the COMPILE command lacks  -D_FORTIFY_SOURCE=3 : .* -D_FORTIFY_SOURCE=2 ")
 endif()
 
 # clang-cl: the newest on PATH, whose name may carry LLVM's version (clang-cl-14).
@@ -100,5 +111,6 @@ letter_codes_check_needs(${clang_cl} clang-tools lld-link lld clang++ clang)
 set(options -DLETTER_CODES_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
 set(toolchains "${letter_codes_checks_source}/foreign")
 foreign_check(clang-cl "${toolchains}/clang-cl.cmake" -DCMAKE_CXX_COMPILER=${clang_cl} ${options}
-    COMPILE @ " /O2 " " -MT " " /W4 " " -D_CRT_SECURE_NO_WARNINGS " "! -Wall " "! -MDd? " LINK @ "!as-needed")
+    COMPILE @ " /O2 " " -MT " " /W4 " " -D_CRT_SECURE_NO_WARNINGS " " /guard:cf " "! -Wall " "! -MDd? "
+    LINK @ "!as-needed" " /guard:cf " " /MANIFEST:NO ")
 foreign_check(macos "${toolchains}/macos.cmake" ${options} LINK @ -dead_strip_dylibs "!as-needed")
