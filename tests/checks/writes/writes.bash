@@ -7,7 +7,8 @@
 # comes late. In the check's own folder, cleared first:
 #
 #   writes.bash built SOURCE CMAKE   the program as the README builds it, in a copy of
-#                                    the work tree, also with short writes (LD_PRELOAD)
+#                                    the work tree, also with short writes (LD_PRELOAD);
+#                                    one-write.c's program must fail
 #   writes.bash released DIST TARGET the static program of DIST's archive for TARGET, this machine's
 #
 # As root, the program runs as nobody.
@@ -136,6 +137,21 @@ os.execv(sys.argv[1], sys.argv[1:])' "$program" >"$fifo" 2>"$scratch/work/run.er
     wait "$writer" || status=$?
 }
 
+# seen_to_fail WHAT RUN...: after RUN, the case of a whole table with status
+# 0 finds $program at fault, as it must.
+seen_to_fail() {
+    local what=$1 before=${#faults[@]}
+    shift
+    "$@"
+    outcome "$what" 0 all >"$scratch/seen"
+    if [ "${#faults[@]}" = "$before" ]; then
+        fault "not seen to fail on $what: $program"
+    else
+        faults=("${faults[@]:0:before}")
+        echo "seen to fail on $what: $(head -n 1 "$scratch/seen")"
+    fi
+}
+
 # cases: every case for $program; with "short", also those that need writes
 # cut short, through the LD_PRELOAD library $shim. strace fails the Nth
 # write(2) of any descriptor, so only the first failure on stdout is
@@ -190,6 +206,13 @@ built)
     cp copy/build/letter-codes "$program"
     cc -shared -fPIC -O2 -Wall -Wextra -Werror -o "$shim" "$here/short-writes.c"
     cases short
+
+    # Seen to fail: a program that makes one write(2) and stops there.
+    program=$scratch/one-write
+    cp "$table" "$scratch/table"
+    cc -O2 -Wall -Wextra -Werror -o "$program" "$here/one-write.c"
+    seen_to_fail "an interrupted write" traced error=EINTR:when=1 "LETTER_CODES_TABLE=$scratch/table" --
+    seen_to_fail "a short write" traced "" "LETTER_CODES_TABLE=$scratch/table" "LD_PRELOAD=$shim" --
     ;;
 released)
     dist=$2 target=$3
