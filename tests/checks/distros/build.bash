@@ -158,8 +158,9 @@ rpmbuild)
     build=redhat-linux-build
     # shellcheck disable=SC2016 # expanded by the shell of rpm's %build
     flags='CFLAGS="${CFLAGS:-%{optflags}}" CXXFLAGS="${CXXFLAGS:-%{optflags}}" LDFLAGS="${LDFLAGS:-%{?build_ldflags}}"'
-    # Build requirements are Fedora's packages, which Debian's rpm database does not hold: --nodeps.
-    rpmbuild -ba --nodeps --define "_topdir $top" --define "_tmppath $top" \
+    # Build requirements are Fedora's packages, which Debian's rpm database does not hold: --nodeps. Debian
+    # 13's rpm would make a debuginfo package, with elfutils that Fedora's rpm-build brings: none is made.
+    rpmbuild -ba --nodeps --define "_topdir $top" --define "_tmppath $top" --define "debug_package %{nil}" \
         --define "cmake $flags \"$cmake\" -S . -B $build -DCMAKE_INSTALL_PREFIX:PATH=%{_prefix} \
 -DCMAKE_INSTALL_DO_STRIP:BOOL=OFF -DCMAKE_VERBOSE_MAKEFILE:BOOL=ON -DBUILD_SHARED_LIBS:BOOL=ON \
 -DLETTER_CODES_SKIP_IS_FAILURE=$skip_is_failure" \
