@@ -169,7 +169,8 @@ rpmbuild)
         --define "ctest \"$ctest\" --test-dir $build --output-on-failure --force-new-ctest-process %{?_smp_mflags}" \
         "$top/SPECS/letter-codes.spec"
     mv "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm .
-    rpm -qlp letter-codes-"$version"-1.*.rpm
+    # An rpm database of its own, as this machine may have none that a user can open.
+    rpm --dbpath "$top" -qlp letter-codes-"$version"-1.*.rpm
     ;;
 *)
     die "no such case: $case"
