@@ -61,7 +61,8 @@ markdown_command() {
 
 # markdown_block FILE HEADING [START]: every line of that code block (see markdown_command).
 markdown_block() {
-    awk -v heading="$2" -v start="${3:-}" '{ sub(/\r$/, "") } /^```/ { if (taking) exit; block = !block; first = block; next }
+    awk -v heading="$2" -v start="${3:-}" '{ sub(/\r$/, "") }
+        /^```/ { if (taking) exit; block = !block; first = block; next }
         !block && /^#/ { section = $0 }
         first { first = 0; taking = section == heading && substr($0, 1, length(start)) == start }
         taking' "$1"
