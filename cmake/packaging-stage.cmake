@@ -14,14 +14,16 @@ if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
     letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${prefix}/share/man/man1/letter-codes.1)
 endif()
 
-# The note on the bundled libraries (cmake/components.cmake) and their licence texts go with the documents,
-# or for an .rpm with LICENSE in the folder of licences; a .deb says it all in its copyright file.
+# LICENSE (taken from the source, as the install may have left it out: LETTER_CODES_INSTALL_LICENSE), the
+# note on the bundled libraries (cmake/components.cmake) and their licence texts go with the documents, or for
+# an .rpm in the folder of licences; a .deb says it all in its copyright file.
 set(bundled ${CPACK_LETTER_CODES_BUNDLED_FILES})
 list(TRANSFORM bundled PREPEND "${CPACK_LETTER_CODES_BUNDLED}/")
+list(PREPEND bundled ${CPACK_RESOURCE_FILE_LICENSE})
 if(CPACK_GENERATOR STREQUAL "RPM")
     set(licences "${prefix}/share/licenses/${CPACK_PACKAGE_NAME}")
     file(MAKE_DIRECTORY "${licences}")
-    file(RENAME "${docdir}/LICENSE" "${licences}/LICENSE")
+    file(REMOVE "${docdir}/LICENSE")
     file(COPY ${bundled} DESTINATION "${licences}")
 elseif(NOT CPACK_GENERATOR STREQUAL "DEB")
     file(COPY ${bundled} DESTINATION "${stage}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_LETTER_CODES_DOCDIR}")

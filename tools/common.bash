@@ -59,6 +59,15 @@ markdown_command() {
         first { first = 0; if (section == heading && substr($0, 1, length(start)) == start) { print; exit } }' "$1"
 }
 
+# markdown_block FILE HEADING [START]: every line of that code block (see markdown_command).
+markdown_block() {
+    awk -v heading="$2" -v start="${3:-}" '{ sub(/\r$/, "") }
+        /^```/ { if (taking) exit; block = !block; first = block; next }
+        !block && /^#/ { section = $0 }
+        first { first = 0; taking = section == heading && substr($0, 1, length(start)) == start }
+        taking' "$1"
+}
+
 # remove_wine_server_folder PREFIX: stops the Wine server of PREFIX, which still exists, and removes the
 # folder it leaves behind, /tmp/wine-XXXXXX/server-DEVICE-INODE (those of PREFIX, in hex), and the one
 # around it once empty. TMPDIR cannot move it: Debian 13's Wine aborts when TMPDIR is set.

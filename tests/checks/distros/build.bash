@@ -8,10 +8,11 @@
 #
 # CASE is debian (dpkg-buildflags), fedora (its optflags), arch (makepkg's
 # flags, Unix Makefiles and "make test"), as-needed (LDFLAGS=-Wl,--as-needed
-# alone), dpkg-buildpackage (a real Debian package of a copy of the work tree,
-# whose dh_auto_test runs the tests), or bad-flags: a linker option that does
-# not exist, which must fail the build, as it shows that the environment's
-# flags reach it. Runs in the check's own folder, which it clears first.
+# alone), dpkg-buildpackage and rpmbuild (a real Debian package and rpm of a
+# copy of the work tree, packaged as PACKAGING.md says, whose own test steps
+# run the tests), or bad-flags: a linker option that does not exist, which
+# must fail the build, as it shows that the environment's flags reach it.
+# Runs in the check's own folder, which it clears first.
 set -euo pipefail
 case=$1 work_tree=$2 cmake=$3 ctest=$4 skip_is_failure=${5:-OFF}
 me=distros-$case
@@ -21,6 +22,14 @@ me=distros-$case
 find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS DEB_BUILD_OPTIONS DEB_BUILD_PROFILES
 host=$(uname -m)
+packaging=$work_tree/PACKAGING.md
+debian_section="### Debian and Ubuntu"
+maintainer="A check of letter-codes <check@example.org>"
+
+# lintian_notes_nothing DEB: lintian shows every tag it has for DEB, and fails on any, an info too.
+lintian_notes_nothing() {
+    lintian --fail-on error,warning,info --display-info "$1"
+}
 
 # build_and_test CONFIGURE-OPTION... -- TEST-COMMAND...
 build_and_test() {
@@ -78,16 +87,21 @@ bad-flags)
     echo "The build failed on LDFLAGS=$LDFLAGS, as it must."
     ;;
 dpkg-buildpackage)
+    # A Debian package of a copy of the work tree, with the debian/ that PACKAGING.md gives (its rules with
+    # the check's own switch added), on which lintian must note nothing.
     version=$(project_version "$work_tree/CMakeLists.txt")
     work_tree_copy "$work_tree" letter-codes
-    mkdir -p letter-codes/debian/source
-    echo "3.0 (native)" >letter-codes/debian/source/format
-    cat >letter-codes/debian/control <<EOF
+    debian=letter-codes/debian
+    mkdir -p "$debian/source"
+    echo "3.0 (native)" >"$debian/source/format"
+    build_depends=$(markdown_block "$packaging" "$debian_section" Build-Depends:)
+    [ -n "$build_depends" ] || die "PACKAGING.md has no Build-Depends line under \"$debian_section\""
+    cat >"$debian/control" <<EOF
 Source: letter-codes
 Section: utils
 Priority: optional
-Maintainer: letter-codes <letter-codes@localhost>
-Build-Depends: debhelper-compat (= 13), cmake, bats, groff-base
+Maintainer: $maintainer
+$build_depends
 Standards-Version: 4.6.2
 Rules-Requires-Root: no
 
@@ -95,17 +109,68 @@ Package: letter-codes
 Architecture: any
 Depends: \${shlibs:Depends}, \${misc:Depends}
 Description: character codes of the letters a to z
- A package that a check of letter-codes builds.
+ The package that a check of letter-codes builds, as a distribution
+ would, from its debian/ folder written as the notes for packagers say,
+ to show that its tests pass there and that lintian notes nothing.
 EOF
     printf '%s\n' "letter-codes ($version) unstable; urgency=medium" "" "  * A check's build." "" \
-        " -- letter-codes <letter-codes@localhost>  $(date -R)" >letter-codes/debian/changelog
-    printf '%b\n' '#!/usr/bin/make -f' 'export DEB_BUILD_MAINT_OPTIONS = hardening=+all' '%:' '\tdh $@' \
-        'override_dh_auto_configure:' "\tdh_auto_configure -- -DLETTER_CODES_SKIP_IS_FAILURE=$skip_is_failure" \
-        >letter-codes/debian/rules
-    chmod +x letter-codes/debian/rules
+        " -- $maintainer  $(date -R)" >"$debian/changelog"
+    markdown_block "$packaging" "$debian_section" '#!' |
+        sed "s/dh_auto_configure --/& -DLETTER_CODES_SKIP_IS_FAILURE=$skip_is_failure/" >"$debian/rules"
+    grep -q -e -DLETTER_CODES_SKIP_IS_FAILURE "$debian/rules" ||
+        die "PACKAGING.md has no debian/rules with a dh_auto_configure line under \"$debian_section\""
+    chmod +x "$debian/rules"
+    # The copyright file: LICENSE's copyright line, and its text after that line.
+    {
+        printf '%s\n' "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+            "Upstream-Name: letter-codes" "" "Files: *" \
+            "Copyright: $(sed -n 's/^Copyright ([cC]) //p' "$work_tree/LICENSE")" "License: Expat"
+        sed '1,/^Copyright/d' "$work_tree/LICENSE" | sed -e '/./,$!d' -e 's/^$/./' -e 's/^/ /'
+    } >"$debian/copyright"
     # dh runs the cmake on PATH: make it the one that runs the checks.
     (cd letter-codes && PATH="$(dirname "$cmake"):$PATH" dpkg-buildpackage -us -uc -b)
-    ls -- *.deb
+    deb=letter-codes_${version}_$(dpkg --print-architecture).deb
+    lintian_notes_nothing "$deb"
+    # Seen to fail: the same package with LICENSE among its documents.
+    dpkg-deb -R "$deb" planted
+    cp "$work_tree/LICENSE" planted/usr/share/doc/letter-codes/
+    dpkg-deb -b planted planted.deb >/dev/null
+    ! lintian_notes_nothing planted.deb >planted.log 2>&1 || die "lintian noted nothing on a package with a LICENSE"
+    grep -q extra-license-file planted.log || { cat planted.log && die "lintian did not note extra-license-file"; }
+    ;;
+rpmbuild)
+    # An rpm of the work tree as a distribution makes one: from the git archive of a copy of it, by a spec
+    # whose steps and files are PACKAGING.md's. Debian's rpm has none of Fedora's CMake macros: they are
+    # defined here as Fedora's do what they do. rpmbuild takes no path with a space: it works in a scratch
+    # folder.
+    version=$(project_version "$work_tree/CMakeLists.txt")
+    work_tree_copy "$work_tree" letter-codes
+    top=$(mktemp -d)
+    trap 'rm -rf "$top"' EXIT
+    mkdir "$top/SOURCES" "$top/SPECS"
+    git -C letter-codes archive --prefix="letter-codes-$version/" -o "$top/SOURCES/letter-codes-$version.tar.gz" HEAD
+    section="### Fedora and other rpm distributions"
+    steps=$(markdown_block "$packaging" "$section")
+    [ -n "$steps" ] || die "PACKAGING.md has no spec under \"$section\""
+    printf '%s\n' "Name: letter-codes" "Version: $version" "Release: 1" "License: MIT" \
+        "Summary: Print the character codes of the letters a to z" "Source0: %{name}-%{version}.tar.gz" \
+        "$steps" "" "%description" "The package that a check of letter-codes builds." >"$top/SPECS/letter-codes.spec"
+    build=redhat-linux-build
+    # shellcheck disable=SC2016 # expanded by the shell of rpm's %build
+    flags='CFLAGS="${CFLAGS:-%{optflags}}" CXXFLAGS="${CXXFLAGS:-%{optflags}}" LDFLAGS="${LDFLAGS:-%{?build_ldflags}}"'
+    # Build requirements are Fedora's packages, which Debian's rpm database does not hold: --nodeps. Debian
+    # 13's rpm would make a debuginfo package, with elfutils that Fedora's rpm-build brings: none is made.
+    rpmbuild -ba --nodeps --define "_topdir $top" --define "_tmppath $top" --define "debug_package %{nil}" \
+        --define "cmake $flags \"$cmake\" -S . -B $build -DCMAKE_INSTALL_PREFIX:PATH=%{_prefix} \
+-DCMAKE_INSTALL_DO_STRIP:BOOL=OFF -DCMAKE_VERBOSE_MAKEFILE:BOOL=ON -DBUILD_SHARED_LIBS:BOOL=ON \
+-DLETTER_CODES_SKIP_IS_FAILURE=$skip_is_failure" \
+        --define "cmake_build \"$cmake\" --build $build %{?_smp_mflags}" \
+        --define "cmake_install DESTDIR=\"%{buildroot}\" \"$cmake\" --install $build" \
+        --define "ctest \"$ctest\" --test-dir $build --output-on-failure --force-new-ctest-process %{?_smp_mflags}" \
+        "$top/SPECS/letter-codes.spec"
+    mv "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm .
+    # An rpm database of its own, as this machine may have none that a user can open.
+    rpm --dbpath "$top" -qlp letter-codes-"$version"-1.*.rpm
     ;;
 *)
     die "no such case: $case"
