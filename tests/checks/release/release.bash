@@ -102,8 +102,8 @@ same_files() {
     done
     return "$status"
 }
-# other_builder: sets "namespace" and "as", which run a command, as another user, in a mount namespace of
-# its own: "${namespace[@]}" sh -c "$enter_path"'; ...' sh "$scratch/enter" "$scratch/unentered" "${as[@]}" ...
+# other_builder: sets "namespace" and "as", which run COMMAND as another user in a mount namespace of its own:
+#   "${namespace[@]}" sh -c "$enter_path"' && exec "$@"' "$scratch/enter" "$scratch/unentered" "${as[@]}" COMMAND...
 # As root, that user is 65534 (nobody), and in the namespace each folder on PATH, or above it, that others
 # may not enter (a home of mode 0700 holding the maintainer's own CMake, say) is made enterable by an overlay
 # on a tmpfs in "$scratch/enter", so that it runs the same tools; as a normal user, root of a user namespace.
@@ -358,9 +358,10 @@ reproducible)
         [ "$(HOME=/ git check-attr export-ignore README.md)" = "README.md: export-ignore: set" ] ||
             { echo "second builder: /etc/gitattributes is not in play"; exit 1; }
         bash -c "$2"; status=$?; gpgconf --kill all; exit $status'
-    if ! "${namespace[@]}" sh -c "$builder" "$scratch/enter" "$scratch/unentered" "$second/etc" "${as[@]}" env -u SOURCE_DATE_EPOCH HOME="$home" \
-        TMPDIR="$second/tmp" GNUPGHOME="$second/gnupg" LETTER_CODES_SIGNING_KEY="$key" TZ=Pacific/Kiritimati \
-        LC_ALL="$locale" LANG="$locale" TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 POSIXLY_CORRECT=1 \
+    if ! "${namespace[@]}" sh -c "$builder" "$scratch/enter" "$scratch/unentered" "$second/etc" "${as[@]}" \
+        env -u SOURCE_DATE_EPOCH HOME="$home" TMPDIR="$second/tmp" GNUPGHOME="$second/gnupg" \
+        LETTER_CODES_SIGNING_KEY="$key" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" \
+        TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 POSIXLY_CORRECT=1 \
         CXXFLAGS=-O0 LDFLAGS=-Wl,--no-as-needed CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja \
         GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=core.attributesFile GIT_CONFIG_VALUE_0="$home/environment-attributes" \
         GIT_CONFIG_PARAMETERS="'core.attributesfile'='$home/parameter-attributes'" PATH="$second/links:$PATH" \
@@ -419,13 +420,15 @@ cpack)
     else
         elsewhere=$other/backing unshuffled=yes
     fi
-    # other_packs TREE GENERATORS CMAKE-OPTION...: the other builder's packages of TREE, in $elsewhere/TREE-packages.
+    # other_packs TREE GENERATORS CMAKE-OPTION...: the other builder's packages of TREE, in
+    # $elsewhere/TREE-packages.
     other_packs() {
         # shellcheck disable=SC2016
         "${namespace[@]}" sh -c "$enter_path"' && exec "$@"' "$scratch/enter" "$scratch/unentered" "${as[@]}" \
-            env HOME="$elsewhere" TMPDIR="$elsewhere" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" GIT_CONFIG_COUNT=1 \
-            GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$top" bash -c 'umask 077 && echo "uid $(id -u)" &&
-                cmake -S "$0" -B "$1" "${@:3}" && cmake --build "$1" && cd "$1" && cpack -G "$2" -B "$1-packages"' \
+            env HOME="$elsewhere" TMPDIR="$elsewhere" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" \
+            GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$top" \
+            bash -c 'umask 077 && echo "uid $(id -u)" && cmake -S "$0" -B "$1" "${@:3}" && cmake --build "$1" &&
+                cd "$1" && cpack -G "$2" -B "$1-packages"' \
             "$top" "$elsewhere/$1" "${@:2}" >"other-$1.log" 2>&1 ||
             { cat "other-$1.log"; fault "the other builder's cpack -G $2 in its $1 tree failed (above)"; }
     }
