@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack after each generator has made its package (CPACK_POST_BUILD_SCRIPTS), before it copies it out.
 # The .deb is written again by dpkg-deb: CPack counts each folder's size, as the file system gives it, into
-# Installed-Size, where dpkg-gencontrol counts each file in KiB, rounded up, and 1 for each folder. For a
-# release (CPACK_LETTER_CODES_RELEASE), the .tar.gz and .zip, which record the builder's owners and the file
-# system's order, are written again from the staged tree: sorted by name, owned by 0:0, modes 0644 and 0755,
-# every time the chosen date, gzip without a name or time, zip times in UTC without extra fields.
+# Installed-Size, where dpkg-gencontrol counts each file in KiB, rounded up, and 1 for each folder. The .tar.gz
+# and .zip, which record the builder's owners and the file system's order, are written again from the staged
+# tree where packaging-generator.cmake found the tools: sorted by name, owned by 0:0, modes 0644 and
+# 0755, every time the chosen date, gzip without a name or time, zip times in UTC without extra fields.
 cmake_policy(VERSION 3.20)
 set(epoch ${CPACK_LETTER_CODES_EPOCH})
 # Not the builder's defaults for the tools.
@@ -46,14 +46,14 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         # The staged tree's own folder too, changed above: it is the data archive's "./".
         letter_codes_run(touch -d @${epoch} .)
         letter_codes_run(${CPACK_LETTER_CODES_DPKG_DEB} --root-owner-group -Zxz -z9 --build ${stage} ${package})
-    elseif(CPACK_LETTER_CODES_RELEASE AND package MATCHES "^(.*\\.tar)\\.gz$")
+    elseif(CPACK_LETTER_CODES_TAR AND package MATCHES "^(.*\\.tar)\\.gz$")
         set(tar ${CMAKE_MATCH_1})
         set(stage ${CPACK_TOPLEVEL_DIRECTORY})
         file(REMOVE ${package})
         letter_codes_run(${CPACK_LETTER_CODES_TAR} --create --file=${tar} --format=gnu --sort=name
             --owner=0 --group=0 --numeric-owner --mode=a=rX,u+w --mtime=@${epoch} ${CPACK_PACKAGE_FILE_NAME})
         letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${tar})
-    elseif(CPACK_LETTER_CODES_RELEASE AND package MATCHES "\\.zip$")
+    elseif(CPACK_LETTER_CODES_ZIP AND package MATCHES "\\.zip$")
         # cmake/packaging-stage.cmake gave the staged files their modes and times; zip takes them, in this order.
         set(stage ${CPACK_TOPLEVEL_DIRECTORY})
         file(REMOVE ${package})

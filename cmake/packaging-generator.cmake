@@ -26,23 +26,51 @@ letter_codes_release_date(CPACK_LETTER_CODES_EPOCH "${commit_time}" "${commit_ti
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_LETTER_CODES_EPOCH})
 set(ENV{TZ} UTC0)
 
-# A release (cpack -D CPACK_LETTER_CODES_RELEASE=ON) has packaging-archive.cmake write the .tar.gz and .zip
-# again with GNU tar (1.28 or newer, for --sort=name), gzip and zip from PATH; a plain cpack has CMake's own.
-# gzip also compresses the documents of a .deb or .rpm.
-if(CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR MATCHES "^(TGZ|ZIP)$")
-    find_program(CPACK_LETTER_CODES_TAR NAMES gtar tar REQUIRED NO_CMAKE_SYSTEM_PATH)
-    execute_process(COMMAND ${CPACK_LETTER_CODES_TAR} --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
-    if(NOT tar_version MATCHES "GNU tar\\)? ([0-9.]+)" OR CMAKE_MATCH_1 VERSION_LESS 1.28)
-        message(FATAL_ERROR "letter-codes: a release's archives are written by GNU tar 1.28 or newer "
-            "(for --sort=name); ${CPACK_LETTER_CODES_TAR} is not: install GNU tar (gtar).")
+# The .tar.gz and .zip are written again by packaging-archive.cmake, with GNU tar (1.28 or newer, for
+# --sort=name) and gzip, and with zip, from PATH: CPack's own writer records the builder's user and group (CPack
+# 4.3 and newer can set their ids, CPACK_ARCHIVE_UID and _GID, but not their names). GNU tar is looked for
+# past a tar that is another (bsdtar as tar, say). Without those tools a release (cpack -D
+# CPACK_LETTER_CODES_RELEASE=ON) fails; a plain cpack keeps CPack's own archive, owned by 0:0 where CPack
+# can do that, and says so. gzip also compresses the documents of a .deb or .rpm.
+set(CPACK_ARCHIVE_UID 0)
+set(CPACK_ARCHIVE_GID 0)
+unset(CPACK_LETTER_CODES_TAR)
+set(archive_tools_missing "")
+if(CPACK_GENERATOR STREQUAL "TGZ")
+    cmake_path(CONVERT "$ENV{PATH}" TO_CMAKE_PATH_LIST folders)
+    foreach(folder IN LISTS folders)
+        foreach(candidate IN ITEMS "${folder}/gtar" "${folder}/tar")
+            if(CPACK_LETTER_CODES_TAR OR NOT EXISTS "${candidate}" OR IS_DIRECTORY "${candidate}")
+                continue()
+            endif()
+            execute_process(COMMAND "${candidate}" --version OUTPUT_VARIABLE tar_version ERROR_QUIET)
+            if(tar_version MATCHES "GNU tar\\)? ([0-9.]+)" AND CMAKE_MATCH_1 VERSION_GREATER_EQUAL 1.28)
+                set(CPACK_LETTER_CODES_TAR "${candidate}")
+            endif()
+        endforeach()
+    endforeach()
+    find_program(CPACK_LETTER_CODES_GZIP gzip NO_CMAKE_SYSTEM_PATH)
+    if(NOT CPACK_LETTER_CODES_TAR OR NOT CPACK_LETTER_CODES_GZIP)
+        unset(CPACK_LETTER_CODES_TAR)
+        set(archive_tools_missing "GNU tar 1.28 or newer (gtar or tar) and gzip")
+    endif()
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+    find_program(CPACK_LETTER_CODES_ZIP zip NO_CMAKE_SYSTEM_PATH)
+    if(NOT CPACK_LETTER_CODES_ZIP)
+        set(archive_tools_missing "zip (Info-ZIP)")
     endif()
 endif()
-if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$" OR (CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR STREQUAL "TGZ"))
+if(archive_tools_missing AND CPACK_LETTER_CODES_RELEASE)
+    message(FATAL_ERROR "letter-codes: a release's archives are written by ${archive_tools_missing}, which "
+        "are not on PATH: install them.")
+elseif(archive_tools_missing)
+    message(STATUS "letter-codes: without ${archive_tools_missing} on PATH, the archive is CPack's own, which "
+        "records your user's name (and ids, before CPack 4.3).")
+endif()
+if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
     find_program(CPACK_LETTER_CODES_GZIP gzip REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
-if(CPACK_LETTER_CODES_RELEASE AND CPACK_GENERATOR STREQUAL "ZIP")
-    find_program(CPACK_LETTER_CODES_ZIP zip REQUIRED NO_CMAKE_SYSTEM_PATH)
-elseif(CPACK_GENERATOR STREQUAL "DEB")
+if(CPACK_GENERATOR STREQUAL "DEB")
     find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
 

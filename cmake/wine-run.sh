@@ -4,19 +4,81 @@
 # The emulator of cmake/mingw-w64.cmake. The prefix is wine-prefix beside the program, unless WINEPREFIX
 # names another, made on first use without its messages. Nothing is written under $HOME: no menu builder,
 # no .NET or HTML engine. Without Wine it exits 77, which the tests report as skipped.
+#
+#   wine-run.sh --around PROGRAM.exe COMMAND...
+# runs COMMAND (the tests, which run PROGRAM through wine-run.sh) with the Wine server of PROGRAM's prefix
+# up from before the first run to after the last: no run then starts a server or meets one that is ending.
+# A server it started is ended afterwards, and its folder in /tmp removed. Without Wine, COMMAND runs alone.
+#
+#   wine-run.sh --end
+# ends the Wine server of WINEPREFIX, waits for it, and removes its folder in /tmp (/tmp/wine-XXXXXX/
+# server-DEVICE-INODE, those of the prefix in hex, and the folder around it once empty). TMPDIR cannot move
+# that folder: Wine 10 (Debian 13) aborts with "free(): invalid pointer" whenever TMPDIR is set.
 set -eu
-if ! command -v wine >/dev/null 2>&1 || ! command -v wineboot >/dev/null 2>&1; then
-    echo "wine-run.sh: Wine was not found on PATH, so $1 cannot run: install Wine (on Debian: apt-get install wine wine64); the tests look for it again each time they run." >&2
-    exit 77
-fi
-if [ -z "${WINEPREFIX:-}" ]; then
-    WINEPREFIX=$(cd "$(dirname "$1")" && pwd)/wine-prefix
-fi
-export WINEPREFIX
-# Wine 10 (Debian 13) aborts with "free(): invalid pointer" whenever TMPDIR is set.
+caller_tmpdir=${TMPDIR-} tmpdir_set=${TMPDIR+set}
 unset TMPDIR
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+
+end_server() {
+    [ -d "$WINEPREFIX" ] || return 0
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    name=server-$(stat -c %D "$WINEPREFIX")-$(printf '%x' "$(stat -c %i "$WINEPREFIX")")
+    for folder in /tmp/wine-*/"$name" /tmp/.wine-"$(id -u)"/"$name"; do
+        if [ -d "$folder" ] && [ -O "$folder" ]; then
+            rm -rf "$folder"
+            rmdir "${folder%/*}" 2>/dev/null || true
+        fi
+    done
+}
+
+if [ "$1" = --end ]; then
+    : "${WINEPREFIX:?wine-run.sh --end ends the server of WINEPREFIX, which is not set}"
+    export WINEPREFIX
+    ! command -v wineserver >/dev/null 2>&1 || end_server
+    exit 0
+fi
+mode=run
+if [ "$1" = --around ]; then
+    mode=around
+    shift
+fi
+program=$1
+if ! command -v wine >/dev/null 2>&1 || ! command -v wineboot >/dev/null 2>&1; then
+    if [ "$mode" = around ]; then
+        shift
+        exec "$@"
+    fi
+    echo "wine-run.sh: Wine was not found on PATH, so $program cannot run: install Wine (on Debian: apt-get install wine wine64); the tests look for it again each time they run." >&2
+    exit 77
+fi
+if [ -z "${WINEPREFIX:-}" ]; then
+    WINEPREFIX=$(cd "$(dirname "$program")" && pwd)/wine-prefix
+fi
+export WINEPREFIX
+
+if [ "$mode" = around ]; then
+    shift
+    # A server already up (for a run by hand, say) is left as it is; wineserver -p fails then.
+    mkdir -p "$WINEPREFIX"
+    started=no
+    if wineserver -p </dev/null >/dev/null 2>&1; then
+        started=yes
+    fi
+    [ -f "$WINEPREFIX/.update-timestamp" ] || wineboot --init </dev/null >/dev/null 2>&1 || true
+    # An interruption ends COMMAND; the server is still ended after it.
+    trap : INT TERM
+    status=0
+    if [ "$tmpdir_set" = set ]; then
+        TMPDIR=$caller_tmpdir "$@" || status=$?
+    else
+        "$@" || status=$?
+    fi
+    [ "$started" = no ] || end_server
+    exit "$status"
+fi
+
 if [ ! -f "$WINEPREFIX/.update-timestamp" ]; then
     wineboot --init </dev/null >/dev/null 2>&1
 fi

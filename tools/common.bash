@@ -69,18 +69,8 @@ markdown_block() {
 }
 
 # remove_wine_server_folder PREFIX: stops the Wine server of PREFIX, which still exists, and removes the
-# folder it leaves behind, /tmp/wine-XXXXXX/server-DEVICE-INODE (those of PREFIX, in hex), and the one
-# around it once empty. TMPDIR cannot move it: Debian 13's Wine aborts when TMPDIR is set.
+# folder it leaves behind in /tmp (see cmake/wine-run.sh --end).
 remove_wine_server_folder() {
-    local prefix=$1 name folder
-    [ -d "$prefix" ] || return 0
-    env -u TMPDIR WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    env -u TMPDIR WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-    name=server-$(stat -c %D "$prefix")-$(printf '%x' "$(stat -c %i "$prefix")")
-    for folder in /tmp/wine-*/"$name" /tmp/.wine-"$(id -u)"/"$name"; do
-        if [ -d "$folder" ] && [ -O "$folder" ]; then
-            rm -rf "$folder"
-            rmdir "${folder%/*}" 2>/dev/null || true
-        fi
-    done
+    [ -d "$1" ] || return 0
+    WINEPREFIX=$1 "$letter_codes_top/cmake/wine-run.sh" --end
 }

@@ -4,7 +4,8 @@
 #   cmake -P build-check.cmake -- STEP ARGUMENT... [STEP ARGUMENT...]...
 #   CONFIGURE ARG...  cmake ARG... passes and warns of nothing but from CMake's own modules
 #   RUN COMMAND...    COMMAND passes
-#   SHOWS TEXT...     a line of the last CONFIGURE or RUN output holds the TEXTs, in order
+#   FAILS COMMAND...  COMMAND fails
+#   SHOWS TEXT...     a line of the last CONFIGURE, RUN or FAILS output holds the TEXTs, in order
 #   WINE PREFIX       later commands use the Wine prefix PREFIX; its server's folder goes at the end
 #   EMULATOR TREE [PROGRAM]  a test of TREE runs under PROGRAM; without it, none under qemu-user
 #   ELF TREE MACHINE ORDER LINKAGE  TREE's program is for MACHINE (as readelf -h names it), ORDER
@@ -12,9 +13,10 @@
 #                     library, no interpreter, GNU_RELRO, of type DYN exactly where linked -static-pie
 #   COMPILE TREE REGEX...  TREE's compile command of main.cpp matches each REGEX; one that starts
 #   LINK TREE REGEX...     with ! must not match; LINK reads the link command
-# A failed CONFIGURE or RUN ends the run, but for the SHOWS after it. Every fault is named at the end.
+# A failed CONFIGURE or RUN, or a FAILS that passed, ends the run, but for the SHOWS after it. Every fault is
+# named at the end.
 cmake_minimum_required(VERSION 3.20)
-set(keywords CONFIGURE RUN SHOWS WINE EMULATOR ELF COMPILE LINK)
+set(keywords CONFIGURE RUN FAILS SHOWS WINE EMULATOR ELF COMPILE LINK)
 set(steps 0)
 math(EXPR last "${CMAKE_ARGC} - 1")
 foreach(index RANGE 1 ${last})
@@ -54,14 +56,17 @@ foreach(index RANGE 1 ${steps})
     set(arguments "${step_${index}}")
     if(stopped AND NOT step STREQUAL "SHOWS")
         continue()
-    elseif(step STREQUAL "CONFIGURE" OR step STREQUAL "RUN")
+    elseif(step MATCHES "^(CONFIGURE|RUN|FAILS)$")
         if(step STREQUAL "CONFIGURE")
             list(PREPEND arguments "${CMAKE_COMMAND}")
         endif()
         execute_process(COMMAND ${arguments} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output
             ECHO_OUTPUT_VARIABLE ECHO_ERROR_VARIABLE)
-        if(NOT status EQUAL 0)
-            list(JOIN arguments " " shown)
+        list(JOIN arguments " " shown)
+        if(step STREQUAL "FAILS" AND status EQUAL 0)
+            list(APPEND faults "passed, where it must fail: ${shown}")
+            set(stopped TRUE)
+        elseif(NOT step STREQUAL "FAILS" AND NOT status EQUAL 0)
             list(APPEND faults "failed (${status}): ${shown}")
             set(stopped TRUE)
         endif()

@@ -94,6 +94,40 @@ is not static: it needs \\[libc\\.so\\.6\\].*lacks -fstack-protector-strong: .*h
         "the COMPILE command lacks  -D_FORTIFY_SOURCE=3 : .* -D_FORTIFY_SOURCE=2 ")
 endif()
 
+# Trees that nothing here can run, as cross builds for a distribution make
+# them (dpkg-buildpackage -a, a MinGW package): a foreign Linux row's and
+# Windows' toolchain files without their emulator, none taken from the
+# environment either (CMake 3.28 and newer read one there). The command-line
+# tests are skipped, saying why where ctest shows it, and fail with
+# LETTER_CODES_SKIP_IS_FAILURE on; no test runs under qemu-user, which
+# binfmt_misc could start for a foreign program.
+set(no_emulator "")
+foreach(row IN LISTS letter_codes_targets)
+    if(row MATCHES "^linux-" AND NOT row STREQUAL host_target AND NOT no_emulator MATCHES "linux-")
+        list(APPEND no_emulator ${row})
+    elseif(row MATCHES "^windows-" AND NOT no_emulator MATCHES "windows-")
+        list(APPEND no_emulator ${row})
+    endif()
+endforeach()
+set(steps "")
+foreach(target IN LISTS no_emulator)
+    set(toolchain "${letter_codes_checks_dir}/${target}-no-emulator.cmake")
+    file(WRITE "${toolchain}" "include([==[${letter_codes_work_tree}/${letter_codes_${target}_toolchain}]==])\n"
+        "unset(CMAKE_CROSSCOMPILING_EMULATOR)\n")
+    set(tree "${letter_codes_checks_dir}/foreign-no-emulator/${target}")
+    set(configure RUN "${CMAKE_COMMAND}" -S "${letter_codes_work_tree}" -B "${tree}" -G "Unix Makefiles"
+        "-DCMAKE_TOOLCHAIN_FILE=${toolchain}" -DLETTER_CODES_SKIP_IS_FAILURE)
+    set(build RUN "${CMAKE_COMMAND}" --build "${tree}")
+    set(ctest "${CMAKE_CTEST_COMMAND}" --output-on-failure --test-dir "${tree}")
+    set(reason "the program is built for" "on ${letter_codes_${target}_processor}, and nothing here can run it")
+    list(APPEND steps ${configure}=OFF SHOWS "The command-line tests of letter-codes will be skipped" ${build}
+        EMULATOR "${tree}" RUN ${ctest} SHOWS "letter-codes-command-line" "Skipped"
+        SHOWS "letter-codes-command-line was skipped:" ${reason}
+        ${configure}=ON ${build} FAILS ${ctest} SHOWS "letter-codes-command-line" "Failed" SHOWS ${reason})
+endforeach()
+letter_codes_add_check(foreign-no-emulator foreign ${letter_codes_no_flags} --unset=CMAKE_CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND}" -P "${letter_codes_checks_source}/build-check.cmake" -- ${steps})
+
 # clang-cl: the newest on PATH, whose name may carry LLVM's version (clang-cl-14).
 string(REPLACE ":" ";" folders "$ENV{PATH}")
 set(found "")

@@ -102,6 +102,41 @@ same_files() {
     done
     return "$status"
 }
+# other_builder: sets "namespace" and "as", which run COMMAND as another user in a mount namespace of its own:
+#   "${namespace[@]}" sh -c "$enter_path"' && exec "$@"' "$scratch/enter" "$scratch/unentered" "${as[@]}" COMMAND...
+# As root, that user is 65534 (nobody), and in the namespace each folder on PATH, or above it, that others
+# may not enter (a home of mode 0700 holding the maintainer's own CMake, say) is made enterable by an overlay
+# on a tmpfs in "$scratch/enter", so that it runs the same tools; as a normal user, root of a user namespace.
+other_builder() {
+    local entry part dir IFS=:
+    as=() namespace=(unshare --mount --propagation private)
+    : >"$scratch/unentered"
+    mkdir -p "$scratch/enter"
+    if [ "$(id -u)" != 0 ]; then
+        namespace+=(--user --map-root-user)
+        return
+    fi
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    for entry in $PATH; do
+        dir=
+        for part in ${entry//\//:}; do
+            dir=$dir/$part
+            [ ! -d "$dir" ] || [ -n "$(find "$dir" -maxdepth 0 \( -perm -o=x -o -user 65534 \))" ] || echo "$dir"
+        done
+    done | awk '!seen[$0]++' >"$scratch/unentered"
+}
+# Each folder gets an overlay of its own, but for one inside another's, which the copy-up of that one changes.
+# shellcheck disable=SC2016 # expanded in the namespace
+enter_path='mount -t tmpfs tmpfs "$0" && i=0 && tops= && while IFS= read -r folder; do
+        inside=
+        for top in $tops; do case $folder in "$top"/*) inside=yes ;; esac; done
+        if [ -z "$inside" ]; then
+            i=$((i + 1)) tops="$tops $folder" && mkdir "$0/$i" "$0/$i/upper" "$0/$i/work" &&
+                mount -t overlay overlay -o "lowerdir=$folder,upperdir=$0/$i/upper,workdir=$0/$i/work" "$folder" ||
+                exit
+        fi
+        chmod o+x "$folder" || exit
+    done <"$1" && shift'
 listing() { bash "$here/listing.bash" "$@"; }
 # same_listing LABEL-A A LABEL-B B: else diff -u, each hunk headed by its file.
 same_listing() {
@@ -291,12 +326,10 @@ reproducible)
     chmod 755 "$scratch"
     mkdir -p "$second/backing" "$second/shuffled" "$home/.config/git" "$second/tmp" "$second/etc" "$second/links"
     ln -s "$(command -v gzip)" "$second/links/gzip"
-    as=() namespace=(unshare --mount --propagation private)
+    other_builder
     if [ "$(id -u)" = 0 ]; then
-        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
         disorderfs --quiet --shuffle-dirents=yes --multi-user=yes "$second/backing" "$second/shuffled" >/dev/null
     else
-        namespace+=(--user --map-root-user)
         disorderfs --quiet --shuffle-dirents=yes "$second/backing" "$second/shuffled" >/dev/null
     fi || { echo "skipped: disorderfs cannot mount here (FUSE)"; exit 77; }
     mounted=$second/shuffled
@@ -315,9 +348,9 @@ reproducible)
     GNUPGHOME=$second/gnupg gpg --export "$key" | GNUPGHOME=$scratch/verifier gpg --quiet --import
     GNUPGHOME=$second/gnupg gpgconf --kill all
     [ "$(id -u)" != 0 ] || chown -R 65534:65534 "$src" "$home" "$second/tmp" "$second/gnupg"
-    # In its namespace: /etc with its Git attributes; then the release.
+    # In its namespace: the tools on PATH, /etc with its Git attributes; then the release.
     # shellcheck disable=SC2016 # expanded there
-    builder='mount -t overlay overlay -o "lowerdir=$1:/etc" /etc && shift && exec "$@"'
+    builder="$enter_path"' && mount -t overlay overlay -o "lowerdir=$1:/etc" /etc && shift && exec "$@"'
     # shellcheck disable=SC2016
     inner='umask 077 && cd "$1" || exit
         echo "second builder: uid $(id -u), umask $(umask), TZ=$TZ, $(locale | grep CTYPE)," \
@@ -325,9 +358,10 @@ reproducible)
         [ "$(HOME=/ git check-attr export-ignore README.md)" = "README.md: export-ignore: set" ] ||
             { echo "second builder: /etc/gitattributes is not in play"; exit 1; }
         bash -c "$2"; status=$?; gpgconf --kill all; exit $status'
-    if ! "${namespace[@]}" sh -c "$builder" sh "$second/etc" "${as[@]}" env -u SOURCE_DATE_EPOCH HOME="$home" \
-        TMPDIR="$second/tmp" GNUPGHOME="$second/gnupg" LETTER_CODES_SIGNING_KEY="$key" TZ=Pacific/Kiritimati \
-        LC_ALL="$locale" LANG="$locale" TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 POSIXLY_CORRECT=1 \
+    if ! "${namespace[@]}" sh -c "$builder" "$scratch/enter" "$scratch/unentered" "$second/etc" "${as[@]}" \
+        env -u SOURCE_DATE_EPOCH HOME="$home" TMPDIR="$second/tmp" GNUPGHOME="$second/gnupg" \
+        LETTER_CODES_SIGNING_KEY="$key" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" \
+        TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 POSIXLY_CORRECT=1 \
         CXXFLAGS=-O0 LDFLAGS=-Wl,--no-as-needed CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja \
         GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=core.attributesFile GIT_CONFIG_VALUE_0="$home/environment-attributes" \
         GIT_CONFIG_PARAMETERS="'core.attributesfile'='$home/parameter-attributes'" PATH="$second/links:$PATH" \
@@ -365,8 +399,39 @@ cpack)
     }
     mkdir "$scratch/bsdtar"
     ln -s "$(command -v bsdtar)" "$scratch/bsdtar/tar"
+    windows=(-DCMAKE_TOOLCHAIN_FILE="$top/$(release_targets windows | awk '{ print $2; exit }')")
     build native
-    build windows -DCMAKE_TOOLCHAIN_FILE="$top/$(release_targets windows | awk '{ print $2; exit }')"
+    build windows "${windows[@]}"
+    # Another builder (see other_builder) builds its own trees of the work tree elsewhere, in folders
+    # listed in a shuffled order where FUSE lets disorderfs mount, and packs them with umask 077, in another
+    # time zone and locale. Git is told that the work tree, another user's, is safe.
+    other_builder
+    other=$scratch/other
+    mkdir -p "$other/backing" "$other/shuffled"
+    shuffle=(disorderfs --quiet --shuffle-dirents=yes)
+    if [ "$(id -u)" = 0 ]; then
+        chmod 755 "$scratch"
+        chown 65534:65534 "$other/backing"
+        shuffle+=(--multi-user=yes)
+    fi
+    elsewhere=$other/shuffled unshuffled=''
+    if "${shuffle[@]}" "$other/backing" "$other/shuffled" >/dev/null 2>&1; then
+        mounted=$other/shuffled
+    else
+        elsewhere=$other/backing unshuffled=yes
+    fi
+    # other_packs TREE GENERATORS CMAKE-OPTION...: the other builder's packages of TREE, in
+    # $elsewhere/TREE-packages.
+    other_packs() {
+        # shellcheck disable=SC2016
+        "${namespace[@]}" sh -c "$enter_path"' && exec "$@"' "$scratch/enter" "$scratch/unentered" "${as[@]}" \
+            env HOME="$elsewhere" TMPDIR="$elsewhere" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" \
+            GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$top" \
+            bash -c 'umask 077 && echo "uid $(id -u)" && cmake -S "$0" -B "$1" "${@:3}" && cmake --build "$1" &&
+                cd "$1" && cpack -G "$2" -B "$1-packages"' \
+            "$top" "$elsewhere/$1" "${@:2}" >"other-$1.log" 2>&1 ||
+            { cat "other-$1.log"; fault "the other builder's cpack -G $2 in its $1 tree failed (above)"; }
+    }
     for tree in native windows; do
         generators="TGZ;DEB;RPM" plain=$name-$(host 1).tar.gz
         [ "$tree" = native ] || generators=ZIP plain=$name-$(release_targets windows | awk '{ print $1; exit }').zip
@@ -375,6 +440,11 @@ cpack)
         mask=077 packs "$tree" "$tree-2" "$generators" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale"
         same_files "$scratch/$tree-1" "$scratch/$tree-2" ||
             fault "cpack -G $generators in the $tree tree: other bytes under another TZ, locale and umask (above)"
+        options=()
+        [ "$tree" = native ] || options=("${windows[@]}")
+        other_packs "$tree" "$generators" "${options[@]}"
+        same_files "$scratch/$tree-1" "$elsewhere/$tree-packages" ||
+            fault "cpack -G $generators: other bytes from another builder, $(head -n 1 "other-$tree.log") (above)"
         # A plain cpack, with bsdtar as tar, as on macOS and Windows.
         echo "the user's record" >"$scratch/$tree/install_manifest.txt"
         if ! (cd "$scratch/$tree" && PATH=$scratch/bsdtar:$PATH cpack) >"$tree-plain.log" 2>&1 ||
@@ -390,6 +460,10 @@ cpack)
     if (cd "$scratch/native" && cpack --config CPackSourceConfig.cmake) >source.log 2>&1 ||
         ! grep -q tools/make-release source.log; then
         fault "cpack --config CPackSourceConfig.cmake did not refuse, pointing at tools/make-release: $(cat source.log)"
+    fi
+    if [ -n "$unshuffled" ] && [ "$faults" = 0 ]; then
+        echo "skipped: all else passed, but disorderfs cannot mount here (FUSE) to shuffle the other builder's folders"
+        exit 77
     fi
     ;;
 *) die "no check $check" ;;

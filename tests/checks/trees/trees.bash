@@ -146,8 +146,13 @@ windows)
     cmake -S . -B build-windows -DLETTER_CODES_SKIP_IS_FAILURE="$skip" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
     readme "## Windows" "cmake "
     HOME=$PWD/no-home ctest --test-dir build-windows --output-on-failure
-    env -u TMPDIR WINEPREFIX="$prefix" wineserver -w
     [ -d "$prefix" ] || die "Wine's prefix is not in the build tree: $prefix"
+    # The tests end Wine's server, which leaves nothing in /tmp (its folder is named by the prefix's
+    # device and inode, in hex).
+    ! env -u TMPDIR WINEPREFIX="$prefix" wineserver -k 2>/dev/null || die "Wine's server outlived the tests"
+    server=server-$(stat -c %D "$prefix")-$(printf '%x' "$(stat -c %i "$prefix")")
+    left=$(find /tmp -maxdepth 2 -path "/tmp/*wine-*/$server")
+    [ -z "$left" ] || die "the tests left Wine's server folder behind: $left"
     [ ! -e no-home ] || { find no-home >&2 && die "Wine wrote under HOME"; }
     ;;
 no-timeout)
