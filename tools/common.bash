@@ -33,9 +33,10 @@ project_homepage() {
 
 # package_revision [NEWS]: the package revision of the release, from the newest heading of NEWS (by default
 # letter-codes' NEWS.md): REVISION where it is "## VERSION-REVISION (DATE)", else 1.
+# (Read to its end: a writer into the pipe would otherwise be ended by SIGPIPE.)
 package_revision() {
     tr -d '\r' <"${1:-$letter_codes_top/NEWS.md}" |
-        awk '/^## / { print (match($2, /-[0-9]+$/) ? substr($2, RSTART + 1) : 1); exit }'
+        awk '/^## / && !seen++ { print (match($2, /-[0-9]+$/) ? substr($2, RSTART + 1) : 1) }'
 }
 
 # release_version VERSION REVISION: the version the release's files carry, VERSION-REVISION but for revision 1.
