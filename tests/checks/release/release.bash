@@ -88,13 +88,17 @@ in_empty_root() {
     rm -rf "$scratch/root" && mkdir "$scratch/root" && cp "$1" "$scratch/root/letter-codes"
     unshare --user --map-root-user --root="$scratch/root" /letter-codes
 }
-# same_files A B: folders A and B hold the same files (B may hold
-# SHA256SUMS.asc besides), byte for byte; diffoscope shows what differs.
+# release_files DIST: the files of DIST and of its repositories, apt/ and rpm/, as paths in DIST.
+release_files() {
+    (cd "$1" && find . -maxdepth 1 -type f -printf '%P\n' && find apt rpm -type f 2>/dev/null) | sort
+}
+# same_files A B: folders A and B hold the same files (B may hold the
+# signatures besides), byte for byte; diffoscope shows what differs.
 same_files() {
     local file status=0
-    diff <(find "$1" -maxdepth 1 -type f -printf '%f\n' | sort) \
-        <(find "$2" -maxdepth 1 -type f ! -name SHA256SUMS.asc -printf '%f\n' | sort) || return
-    for file in $(find "$1" -maxdepth 1 -type f -printf '%f\n' | sort); do
+    diff <(release_files "$1") <(release_files "$2" |
+        grep -vE '(^SHA256SUMS\.asc|/InRelease|/Release\.gpg|/repomd\.xml\.asc|/letter-codes\.asc)$') || return
+    for file in $(release_files "$1"); do
         cmp -s "$1/$file" "$2/$file" && continue
         echo "differs: $file"
         status=1
@@ -105,7 +109,8 @@ same_files() {
 # markdown_block FILE HEADING START: the whole code block under HEADING (the whole heading line) in FILE whose
 # first line starts with START.
 markdown_block() {
-    awk -v heading="$2" -v start="$3" '{ sub(/\r$/, "") } /^```/ { if (found) exit; block = !block; first = block; next }
+    awk -v heading="$2" -v start="$3" '{ sub(/\r$/, "") }
+        /^```/ { if (found) exit; block = !block; first = block; next }
         !block && /^#/ { section = $0 }
         first { first = 0; found = section == heading && substr($0, 1, length(start)) == start }
         found { print }' "$1"
@@ -168,8 +173,23 @@ files)
             esac
         done
     } | sed 'p; s/$/.sha256/' | { cat; echo SHA256SUMS; } | sort >expected-files.txt
-    find "$dist" -type f -printf '%f\n' | sort | diff -u --label expected expected-files.txt --label made - ||
+    find "$dist" -maxdepth 1 -type f -printf '%f\n' | sort |
+        diff -u --label expected expected-files.txt --label made - ||
         fault "dist/ holds other files (diff above)"
+    # The repositories hold the release's packages, byte for byte, and no others.
+    repositories_hold() {
+        local pool=$1/apt/pool/main/l/letter-codes
+        diff <(cd "$1" && find . -maxdepth 1 -name '*.deb' | sort) <(cd "$pool" && find . -type f | sort) &&
+            diff <(cd "$1" && find . -maxdepth 1 -name '*.rpm' | sort) <(cd "$1/rpm" && find . -name '*.rpm' | sort) &&
+            for package in "$1"/*.deb "$1"/*.rpm; do
+                cmp "$package" "$pool/${package##*/}" 2>/dev/null ||
+                    cmp "$package" "$1/rpm/${package##*/}" || return
+            done
+    }
+    repositories_hold "$dist" || fault "the repositories do not hold the release's packages (above)"
+    cp -r "$dist" without
+    rm without/apt/pool/main/l/letter-codes/*_armel.deb
+    seen_to_fail "an apt repository without its armel package" "armel.deb" repositories_hold without
     # SHA256SUMS names every other file (but its signature), each .sha256 its own.
     sums() {
         (cd "$1" && find . -type f ! -name 'SHA256SUMS*' -printf '%f\n' | sort | diff - <(cut -d' ' -f3- SHA256SUMS) &&
@@ -195,6 +215,13 @@ files)
         [ "$processor" = "$(uname -m)" ] || other=$machine
         prints_table "$table" "${run[@]}" || fault "$target: the program does not print tests/expected-table.txt ($how)"
     done < <(release_targets linux)
+    # The armel program prints the table on the ARM1176 of the Raspberry Pi Zero and 1; the armv7 one, whose
+    # instructions it lacks, stops there with SIGILL, which shows that the emulator is that processor.
+    arm1176=(env -u QEMU_LD_PREFIX qemu-arm -cpu arm1176)
+    prints_table "$table" "${arm1176[@]}" "$folder/$name-linux-armv5/bin/letter-codes" ||
+        fault "linux-armv5: the program does not print the table on an ARM1176 (above)"
+    seen_to_fail "the armv7 program on an ARM1176" "status 132" \
+        prints_table "$table" "${arm1176[@]}" "$folder/$name-linux-armv7/bin/letter-codes"
     seen_to_fail "a program of another machine" "not for" of_machine "$folder/$name-$(host 1)/bin/letter-codes" "$other"
     sed 1d "$table" >changed-table.txt
     seen_to_fail "another table" '^>' prints_table changed-table.txt \
@@ -263,7 +290,8 @@ repositories)
     signing=(GNUPGHOME="$scratch/gnupg" LETTER_CODES_SIGNING_KEY="$key")
     # The release, then its next package revision, made by MAINTAINING.md's command.
     work_tree_copy "$top" "$made"
-    release "$made" SOURCE_DATE_EPOCH=1700000000 "${signing[@]}" || { cat "$made.log"; die "the release failed (above)"; }
+    release "$made" SOURCE_DATE_EPOCH=1700000000 "${signing[@]}" ||
+        { cat "$made.log"; die "the release failed (above)"; }
     mv "$made/dist" first
     revision_command=$(markdown_command "$top/MAINTAINING.md" "## Package revisions")
     [ -n "$revision_command" ] || die "MAINTAINING.md has no command under \"## Package revisions\""
@@ -332,7 +360,11 @@ repositories)
     }
     for suite in "${suites[@]}"; do
         root=$scratch/$suite
-        wait "${debootstraps[$suite]}" || { cat "debootstrap-$suite.log"; fault "debootstrap $suite failed (above)"; continue; }
+        if ! wait "${debootstraps[$suite]}"; then
+            cat "debootstrap-$suite.log"
+            fault "debootstrap $suite failed (above)"
+            continue
+        fi
         [ -x "$root/usr/bin/apt-get" ] || { fault "debootstrap made no $suite root"; continue; }
         # Only the release's repository: the root's own archive plays no part.
         rm -f "$root/etc/apt/sources.list"
