@@ -192,7 +192,7 @@ files)
     seen_to_fail "an apt repository without its armel package" "armel.deb" repositories_hold without
     # SHA256SUMS names every other file (but its signature), each .sha256 its own.
     sums() {
-        (cd "$1" && find . -type f ! -name 'SHA256SUMS*' -printf '%f\n' | sort | diff - <(cut -d' ' -f3- SHA256SUMS) &&
+        (cd "$1" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%f\n' | sort | diff - <(cut -d' ' -f3- SHA256SUMS) &&
             sha256sum --quiet -c SHA256SUMS && for file in *.sha256; do
                 if [ "$(cut -d' ' -f3- "$file")" != "${file%.sha256}" ] || ! sha256sum --quiet -c "$file"; then
                     echo "$file is wrong"
