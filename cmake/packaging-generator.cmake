@@ -74,7 +74,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
 
-set(CPACK_LETTER_CODES_CHANGE "Release ${CPACK_PACKAGE_VERSION}: see /usr/share/doc/${CPACK_PACKAGE_NAME}/NEWS.md.")
+set(CPACK_LETTER_CODES_CHANGE
+    "Release ${CPACK_LETTER_CODES_PACKAGE_VERSION}: see /usr/share/doc/${CPACK_PACKAGE_NAME}/NEWS.md.")
 if(CPACK_GENERATOR STREQUAL "RPM")
     # rpmbuild keeps a database in ~/.rpmdb (Debian's rpm does): in the package folder, not the builder's home.
     set(ENV{HOME} ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-home)
@@ -82,7 +83,8 @@ if(CPACK_GENERATOR STREQUAL "RPM")
     string(TIMESTAMP date "%a %b %d %Y" UTC)  # from SOURCE_DATE_EPOCH
     set(CPACK_RPM_CHANGELOG_FILE ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/letter-codes-rpm-changelog.txt)
     file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
-        "* ${date} ${CPACK_PACKAGE_CONTACT} - ${CPACK_PACKAGE_VERSION}-1\n- ${CPACK_LETTER_CODES_CHANGE}\n")
+        "* ${date} ${CPACK_PACKAGE_CONTACT} - ${CPACK_PACKAGE_VERSION}-${CPACK_RPM_PACKAGE_RELEASE}\n"
+        "- ${CPACK_LETTER_CODES_CHANGE}\n")
     # xz, in one thread: CPack 4 would have it compress in threads, into other bytes than CPack 3.25.
     set(CPACK_RPM_COMPRESSION_TYPE "")
     string(APPEND CPACK_RPM_SPEC_MORE_DEFINE "\n%define _binary_payload w7.xzdio")

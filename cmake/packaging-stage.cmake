@@ -89,15 +89,20 @@ ${files}
 ${licences}")
     file(REMOVE ${docdir}/LICENSE)
 
-    # A native package's changelog, in Debian's format.
-    file(WRITE ${docdir}/changelog
-"${CPACK_PACKAGE_NAME} (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium
+    # The changelog, in Debian's format: a version with a revision is not a native package's, whose
+    # changelog Debian names changelog.Debian.
+    set(changelog ${docdir}/changelog)
+    if(CPACK_DEBIAN_PACKAGE_RELEASE)
+        string(APPEND changelog .Debian)
+    endif()
+    file(WRITE ${changelog}
+"${CPACK_PACKAGE_NAME} (${CPACK_LETTER_CODES_PACKAGE_VERSION}) unstable; urgency=medium
 
   * ${CPACK_LETTER_CODES_CHANGE}
 
  -- ${CPACK_PACKAGE_CONTACT}  ${CPACK_LETTER_CODES_DEB_DATE}
 ")
-    letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${docdir}/changelog)
+    letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${changelog})
 
     if(CPACK_LETTER_CODES_LINTIAN_TAG)
         file(WRITE ${prefix}/share/lintian/overrides/${CPACK_PACKAGE_NAME}

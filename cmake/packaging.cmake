@@ -31,7 +31,19 @@ else()
     string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" deb_arch)
     set(rpm_arch ${deb_arch})
 endif()
-set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${letter_codes_target})
+
+# The package revision: 1, or REVISION where NEWS.md's newest heading is "## VERSION-REVISION (DATE)", the same
+# program rebuilt with newer bundled libraries (MAINTAINING.md, "Package revisions"). Its files are named
+# VERSION-REVISION; the .deb's version is VERSION-REVISION, the .rpm's Release REVISION.
+file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS.md newest_heading REGEX "^## " LIMIT_COUNT 1)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_LETTER_CODES_PACKAGE_VERSION ${PROJECT_VERSION})
+if(newest_heading MATCHES "^## ${PROJECT_VERSION}-([0-9]+) ")
+    set(CPACK_RPM_PACKAGE_RELEASE ${CMAKE_MATCH_1})
+    set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_1})
+    string(APPEND CPACK_LETTER_CODES_PACKAGE_VERSION -${CMAKE_MATCH_1})
+endif()
+set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${CPACK_LETTER_CODES_PACKAGE_VERSION}-${letter_codes_target})
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -55,7 +67,6 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # provides as bundled(NAME); the .deb names glibc's source as Built-Using.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm_arch})
-set(CPACK_PACKAGE_HOMEPAGE_URL https://example.org/letter-codes)
 set(licences MIT)
 set(provides "")
 foreach(line IN LISTS letter_codes_components)

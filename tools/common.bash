@@ -25,6 +25,25 @@ project_version() {
         sed -n '/^project(letter-codes/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p'
 }
 
+# project_homepage [FILE]: the HOMEPAGE_URL in project() of FILE, by default letter-codes' CMakeLists.txt.
+project_homepage() {
+    tr -d '\r' <"${1:-$letter_codes_top/CMakeLists.txt}" |
+        sed -n '/^project(letter-codes/,/)/s/^ *HOMEPAGE_URL \([^ ]*\)$/\1/p'
+}
+
+# package_revision [NEWS]: the package revision of the release, from the newest heading of NEWS (by default
+# letter-codes' NEWS.md): REVISION where it is "## VERSION-REVISION (DATE)", else 1.
+# (Read to its end: a writer into the pipe would otherwise be ended by SIGPIPE.)
+package_revision() {
+    tr -d '\r' <"${1:-$letter_codes_top/NEWS.md}" |
+        awk '/^## / && !seen++ { print (match($2, /-[0-9]+$/) ? substr($2, RSTART + 1) : 1) }'
+}
+
+# release_version VERSION REVISION: the version the release's files carry, VERSION-REVISION but for revision 1.
+release_version() {
+    if [ "$2" = 1 ]; then echo "$1"; else echo "$1-$2"; fi
+}
+
 # work_tree_copy SOURCE DEST: makes DEST a fresh Git repository whose one commit holds SOURCE's work tree
 # as it is, ignored files left out, with HEAD's committer time, so that a copy of a clean tree dates its
 # release as HEAD does. Nothing in SOURCE is written.

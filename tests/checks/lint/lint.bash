@@ -49,20 +49,31 @@ lint_shell() {
     (cd "$1" && shell_scripts | xargs -0 -r shellcheck -x -e SC2016,SC2094)
 }
 
-# news_agrees CMAKELISTS NEWS PAGE: NEWS's newest heading is "## VERSION
-# (DATE)", VERSION that of project() and DATE the page's .TH date.
+# news_agrees CMAKELISTS NEWS PAGE: NEWS's newest heading is "## VERSION (DATE)", VERSION that of project(),
+# or "## VERSION-REVISION (DATE)", a package revision (2 or more) whose heading follows that of the one before
+# it (VERSION's own for 2); the page's .TH date is that of VERSION's own heading.
 news_agrees() {
-    local version heading date
+    local version headings heading revision before date
     version=$(project_version "$1")
-    heading=$(sed -n 's/\r$//; /^## /{p;q;}' "$2")
-    if ! [[ $heading =~ ^'## '([0-9.]+)' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ && ${BASH_REMATCH[1]} = "$version" ]] ||
-        ! date -d "${BASH_REMATCH[2]}" >/dev/null; then
-        echo "$2: the newest heading is \"$heading\", not \"## $version (YYYY-MM-DD)\" with the release's date" >&2
+    mapfile -t headings < <(sed -n 's/\r$//; /^## /p' "$2")
+    heading=${headings[0]:-}
+    if ! [[ $heading =~ ^'## '([0-9.]+)(-([2-9]|[1-9][0-9]+))?' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ &&
+        ${BASH_REMATCH[1]} = "$version" ]] || ! date -d "${BASH_REMATCH[4]}" >/dev/null; then
+        echo "$2: the newest heading is \"$heading\", not \"## $version (YYYY-MM-DD)\" with the release's date," \
+            "or \"## $version-REVISION (YYYY-MM-DD)\" for a package revision" >&2
         return 1
     fi
-    date=$(awk '$1 == ".TH" { print $4; exit }' "$3")
-    [ "$date" = "${BASH_REMATCH[2]}" ] && return
-    echo "$3: the .TH date is $date, not NEWS.md's ${BASH_REMATCH[2]}" >&2
+    revision=${BASH_REMATCH[3]:-1}
+    if [ "$revision" != 1 ]; then
+        before=$(release_version "$version" $((revision - 1)))
+        if [[ ${headings[1]:-} != "## $before ("* ]]; then
+            echo "$2: the heading after \"$heading\" is \"${headings[1]:-}\", not that of $before" >&2
+            return 1
+        fi
+    fi
+    date=$(printf '%s\n' "${headings[@]}" | sed -n "s/^## ${version//./\\.} (\(.*\))\$/\1/p" | head -n 1)
+    [ "$(awk '$1 == ".TH" { print $4; exit }' "$3")" = "$date" ] && return
+    echo "$3: the .TH date is not NEWS.md's $date, that of $version" >&2
     return 1
 }
 
@@ -84,6 +95,16 @@ news)
     sed '0,/^## [0-9]/s/^## [0-9]*/## 0/' "$src/NEWS.md" >NEWS.md
     ! news_agrees "$src/CMakeLists.txt" NEWS.md "$src/letter-codes.1.in" 2>/dev/null ||
         die "a NEWS.md whose newest heading names another version passed"
+    # A package revision of the newest entry (its own heading first, as tools/make-revision writes it) passes;
+    # one that skips a revision does not.
+    newest=$(sed -n 's/\r$//; /^## /{s/^## \([^ ]*\) .*/\1/p;q;}' "$src/NEWS.md")
+    for revision in "$(($(package_revision "$src/NEWS.md") + 1))" "$(($(package_revision "$src/NEWS.md") + 2))"; do
+        { printf '## %s-%s (2099-01-01)\n\n' "${newest%-*}" "$revision" && cat "$src/NEWS.md"; } >"NEWS-$revision.md"
+    done
+    news_agrees "$src/CMakeLists.txt" "NEWS-$revision.md" "$src/letter-codes.1.in" 2>/dev/null &&
+        die "a NEWS.md whose newest heading skips a package revision passed"
+    news_agrees "$src/CMakeLists.txt" "NEWS-$((revision - 1)).md" "$src/letter-codes.1.in" ||
+        die "a NEWS.md with the next package revision's heading on top did not pass (above)"
     ;;
 *) die "no such check: $check" ;;
 esac

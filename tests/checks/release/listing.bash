@@ -211,6 +211,21 @@ for package in doc.get("packages", []):
     print("  package", package.get("name"), package.get("licenseDeclared"))
 EOF
         ;;
+    # The repositories: each file, and what their indexes say but checksums and sizes.
+    apt)
+        (cd "$file" && find . -type f -printf '%P\n' | sort) | sed 's/^/  file /'
+        sed -n '/^\(MD5Sum\|SHA1\|SHA256\|SHA512\):/d; /^[A-Za-z-]*:/s/^/  Release /p' "$file/dists/stable/Release"
+        for index in "$file"/dists/stable/main/binary-*/Packages; do
+            sed -E -n '/^(MD5sum|SHA1|SHA256|SHA512|Size|Installed-Size):/d; s/\(= [^)]*\)/(= *)/
+                /^[A-Za-z-]+:/s|^|  '"${index#"$file/dists/stable/"}"' |p' "$index"
+        done
+        ;;
+    rpm)
+        (cd "$file" && find . -type f -printf '%P\n' | sort) |
+            sed -E 's|^repodata/[0-9a-f]{64}-|repodata/*-|; s/^/  file /'
+        sed -n -e 's/^ *<revision>\(.*\)<\/revision>/  repomd.xml revision \1/p' \
+            -e 's/^ *<data type="\(.*\)">/  repomd.xml data \1/p' "$file/repodata/repomd.xml"
+        ;;
     # Its fields, but for the tools of no Debian package, which only some builders have.
     *.buildinfo) sed -n '/^Unpackaged-Build-Tools:/d; s/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
     esac
