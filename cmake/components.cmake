@@ -105,8 +105,8 @@ function(letter_codes_source_note variable)
         endif()
         set(files "and the files it names, all listed in its SHA256SUMS")
         if(not_served)
-            set(files "and the files it names but\n${not_served}, which the mirror of the release's builder did not\n"
-                "serve (see its build record); all listed in its SHA256SUMS")
+            string(CONCAT files "and the files it names, all listed in its SHA256SUMS, but\n${not_served}, "
+                "which the mirror of the release's builder did not serve\n(its build record says so)")
         endif()
         if(licence MATCHES "^LGPL-")
             string(APPEND note "\nThe source of ${component}, Debian's source package ${source} ${source_version}, is "
