@@ -233,7 +233,11 @@ files)
     echo >>"changed/$name.tar.gz"
     seen_to_fail "a changed $name.tar.gz" "$name.tar.gz: FAILED" sums changed
     sources "$dist" || fault "the C libraries' source is not in dist/ as the .dsc files name it (above)"
-    revision=$(source_files "$dist" | awk '$2 ~ /\.debian\.tar\./ { print; exit }')
+    # The first source package with its Debian tarball here, as "REVISION FILE".
+    mapfile -t tarballs < <(source_files "$dist" | grep '\.debian\.tar\.')
+    for revision in "${tarballs[@]}"; do
+        [ ! -f "$dist/${revision#* }" ] || break
+    done
     tarball=${revision#* }
     # Its size kept, one byte changed; a .dsc gone.
     cp -r "$dist" changed-source
