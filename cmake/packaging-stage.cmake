@@ -79,11 +79,19 @@ if(CPACK_GENERATOR STREQUAL "DEB")
             string(APPEND licences "\nLicense: ${name}\n${text}")
         endif()
     endforeach()
+    # The note on the bundled libraries, which other packages carry as COMPONENTS: where their source is, and
+    # how to link the program again with another C library.
+    set(note "")
+    if(EXISTS "${CPACK_LETTER_CODES_BUNDLED}/COMPONENTS")
+        file(READ "${CPACK_LETTER_CODES_BUNDLED}/COMPONENTS" note)
+        letter_codes_dep5("${note}" note)
+        set(note "Comment:\n${note}")
+    endif()
     file(WRITE ${docdir}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${CPACK_PACKAGE_NAME}
 Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
-
+${note}
 Files: *
 Copyright: ${copyright}
 License: Expat

@@ -147,7 +147,7 @@ sources() {
     return "$status"
 }
 # notices DEB ARCHIVE: the copyright file of DEB holds, line for line in one block each, the components' own
-# copyright files and the GCC exception's text, as ARCHIVE, of the same target, carries them.
+# copyright files, the GCC exception's text and the note on them, as ARCHIVE, of the same target, carries them.
 notices() {
     local folder=$scratch/notices
     rm -rf "$folder" && mkdir -p "$folder/deb" "$folder/archive"
@@ -160,7 +160,7 @@ def lines(text):
 copyright = lines(pathlib.Path(sys.argv[1]).read_text())
 docs = pathlib.Path(sys.argv[2])
 faults = 0
-for text in sorted(docs.glob("*.copyright")) + [docs / "GCC-exception-3.1"]:
+for text in sorted(docs.glob("*.copyright")) + [docs / "GCC-exception-3.1", docs / "COMPONENTS"]:
     want = lines(text.read_text()) if text.exists() else []
     if not want or not any(copyright[i:i + len(want)] == want for i in range(len(copyright))):
         print(f"the copyright file lacks the text of {text.name}, as the archive has it")
@@ -274,7 +274,7 @@ packages)
         notices "$dist/letter-codes_${version}_$deb_arch.deb" "$dist/$name-$target.tar.gz" ||
             fault "letter-codes_${version}_$deb_arch.deb: its copyright file lacks the notices above"
     done < <(release_targets linux)
-    # This machine's .deb, with a line of the exception gone, and two of glibc's notices.
+    # This machine's .deb, with a line of the exception gone, two of glibc's notices, a line of the note.
     own=("$dist/letter-codes_${version}_$(host 5).deb" "$dist/$name-$(host 1).tar.gz")
     notices "${own[@]}" >/dev/null || die "no .deb of this machine's target to plant faults in"
     repacked_copyright "${own[0]}" no-exception.deb '/Eligible Compilation Process/d'
@@ -283,6 +283,9 @@ packages)
     repacked_copyright "${own[0]}" no-glibc-notice.deb '/Files-Excluded:/,/manual/d'
     seen_to_fail "a .deb whose copyright lacks lines of glibc's notices" "lacks the text of glibc.copyright" \
         notices no-glibc-notice.deb "${own[1]}"
+    repacked_copyright "${own[0]}" no-relinking.deb '/To link the program again/d'
+    seen_to_fail "a .deb whose copyright does not say how to link the program again" "lacks the text of COMPONENTS" \
+        notices no-relinking.deb "${own[1]}"
     rpmlints() { rpmlint --strict --config "$@" 2>&1; }
     rpmlints "$here/rpmlint.toml" "$dist"/*.rpm || fault "rpmlint warns (above)"
     rpm=$dist/$name-1.$(host 6).rpm
