@@ -112,12 +112,12 @@ function(letter_codes_source_note variable)
         set(files "and the files it names, all listed in its SHA256SUMS")
         if(not_served)
             string(CONCAT files "and the files it names, all listed in its SHA256SUMS, but\n${not_served}, "
-                "which the mirror of the release's builder did not serve\n(its build record says so)")
+                "which the mirror of the release's builder did not serve,\nas its build record says")
         endif()
         if(licence MATCHES "^LGPL-")
             string(APPEND note "\nThe source of ${component}, Debian's source package ${source} ${source_version}, is "
                 "in the\nrelease this program came from, ${release}: ${source}_${plain_version}.dsc\n"
-                "${files} (dpkg-source -x unpacks\nthem).\n\n"
+                "${files}.\ndpkg-source -x unpacks them.\n\n"
                 "To link the program again with a changed ${component}: build it from that source\n"
                 "(dpkg-buildpackage), unpack the libc6-dev, libc6 and linux-libc-dev it makes\n"
                 "into a folder, SYSROOT, as tools/make-sysroot does, and in ${release}/,\n"
