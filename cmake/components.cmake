@@ -79,6 +79,62 @@ function(letter_codes_package_of file variable)
     set(${variable} "${row}" PARENT_SCOPE)
 endfunction()
 
+# letter_codes_source_note(NOTE): appends to the variable NOTE, for each component under a copyleft licence
+# (the LGPL's), where its source is in the release and how to link the program again with a changed copy; and
+# why the GCC runtime's needs none. Reads the component lines of the caller's "lines".
+function(letter_codes_source_note variable)
+    set(note "${${variable}}")
+    set(toolchain "")
+    if(letter_codes_toolchain_file)
+        set(toolchain "${letter_codes_toolchain_file}")
+        cmake_path(IS_ABSOLUTE toolchain absolute)
+        if(absolute)
+            file(RELATIVE_PATH toolchain "${PROJECT_SOURCE_DIR}" "${toolchain}")
+        endif()
+        set(toolchain " -DCMAKE_TOOLCHAIN_FILE=${toolchain}")
+    endif()
+    set(release "letter-codes-${PROJECT_VERSION}")
+    foreach(line IN LISTS lines)
+        string(REPLACE "\t" ";" values "${line}")
+        foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
+            set(${field} "${value}")
+        endforeach()
+        string(REGEX REPLACE "^[0-9]+:" "" plain_version "${source_version}")
+        # tools/make-sysroot names there the files of the source that the mirror did not serve.
+        set(not_served "")
+        if(CMAKE_SYSROOT)
+            if(EXISTS "${CMAKE_SYSROOT}/letter-codes-source-not-served.txt")
+                file(STRINGS "${CMAKE_SYSROOT}/letter-codes-source-not-served.txt" not_served)
+                list(TRANSFORM not_served REPLACE "\t.*" "")
+                list(JOIN not_served ", " not_served)
+            endif()
+        endif()
+        set(files "and the files it names, all listed in its SHA256SUMS")
+        if(not_served)
+            string(CONCAT files "and the files it names, all listed in its SHA256SUMS, but\n${not_served}, "
+                "which the mirror of the release's builder did not serve,\nas its build record says")
+        endif()
+        if(licence MATCHES "^LGPL-")
+            string(APPEND note "\nThe source of ${component}, Debian's source package ${source} ${source_version}, is "
+                "in the\nrelease this program came from, ${release}: ${source}_${plain_version}.dsc\n"
+                "${files}.\ndpkg-source -x unpacks them.\n\n"
+                "To link the program again with a changed ${component}: build it from that source\n"
+                "(dpkg-buildpackage), unpack the libc6-dev, libc6 and linux-libc-dev it makes\n"
+                "into a folder, SYSROOT, as tools/make-sysroot does, and in ${release}/,\n"
+                "unpacked from the release's ${release}.tar.gz, run\n"
+                "  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release${toolchain}\n"
+                "    -DLETTER_CODES_STATIC=ON -DCMAKE_SYSROOT=SYSROOT\n  cmake --build build\n"
+                "The release's build record, ${release}.buildinfo, names the compiler,\n"
+                "binutils and every other package that made this program, at their versions.\n")
+        elseif(licence MATCHES "GCC-exception")
+            string(APPEND note "\n${component} is under the GPL with the GCC Runtime Library Exception, which lets\n"
+                "a program compiled by GCC carry it under terms of the program's own choice,\n"
+                "without its source (Debian's source package ${source} ${source_version}).\n")
+        endif()
+    endforeach()
+    set(${variable} "${note}" PARENT_SCOPE)
+endfunction()
+
 function(letter_codes_find_components)
     set(dir "${PROJECT_BINARY_DIR}/CMakeFiles/letter-codes-components")
     foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS LINK_OPTIONS POSITION_INDEPENDENT_CODE)
@@ -179,6 +235,7 @@ function(letter_codes_find_components)
     string(APPEND note "\nTheir copyright notices are in ${copies_named}, as Debian ships them;\nthe texts of "
         "their licences in ${texts_named}, or else in those files.\n"
         "Their sources are the Debian source packages named above.\n")
+    letter_codes_source_note(note)
     file(WRITE "${letter_codes_bundled}/COMPONENTS" "${note}")
     set(letter_codes_components "${lines}" PARENT_SCOPE)
     set(letter_codes_bundled_files COMPONENTS ${copies} ${texts} PARENT_SCOPE)

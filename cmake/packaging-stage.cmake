@@ -57,9 +57,13 @@ if(CPACK_GENERATOR STREQUAL "DEB")
         endforeach()
         string(REGEX REPLACE "(\\.0)?-or-later" "+" name "${licence}")
         string(REGEX REPLACE " WITH (.*)" " with \\1 exception" name "${name}")
+        # The component's own notices: Debian's copyright file of the package it came from, as it is.
+        file(READ "${CPACK_LETTER_CODES_BUNDLED}/${component}.copyright" notices)
+        letter_codes_dep5("${notices}" notices)
         string(APPEND files "\nFiles: ${component}/*\nCopyright: Free Software Foundation, Inc. and others\n"
             "License: ${name}\nComment: ${component} ${version}, linked into usr/bin/letter-codes, from\n"
-            " Debian's ${package} ${package_version},\n of the source package ${source} ${source_version}.\n")
+            " Debian's ${package} ${package_version},\n of the source package ${source} ${source_version}.\n"
+            " Its own notices follow, as Debian's copyright file of ${package} has them.\n .\n${notices}")
         if(NOT licences MATCHES "License: ${name}\n" AND licence MATCHES "^(L?GPL)-([0-9]+(\\.[1-9])?)(\\.0)?-")
             set(kind General)
             if(CMAKE_MATCH_1 STREQUAL "LGPL")
@@ -77,11 +81,19 @@ if(CPACK_GENERATOR STREQUAL "DEB")
             string(APPEND licences "\nLicense: ${name}\n${text}")
         endif()
     endforeach()
+    # The note on the bundled libraries, which other packages carry as COMPONENTS: where their source is, and
+    # how to link the program again with another C library.
+    set(note "")
+    if(EXISTS "${CPACK_LETTER_CODES_BUNDLED}/COMPONENTS")
+        file(READ "${CPACK_LETTER_CODES_BUNDLED}/COMPONENTS" note)
+        letter_codes_dep5("${note}" note)
+        set(note "Comment:\n${note}")
+    endif()
     file(WRITE ${docdir}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${CPACK_PACKAGE_NAME}
 Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
-
+${note}
 Files: *
 Copyright: ${copyright}
 License: Expat

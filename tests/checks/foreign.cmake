@@ -148,3 +148,10 @@ foreign_check(clang-cl "${toolchains}/clang-cl.cmake" -DCMAKE_CXX_COMPILER=${cla
     COMPILE @ " /O2 " " -MT " " /W4 " " -D_CRT_SECURE_NO_WARNINGS " " /guard:cf " "! -Wall " "! -MDd? "
     LINK @ "!as-needed" " /guard:cf " " /MANIFEST:NO ")
 foreign_check(macos "${toolchains}/macos.cmake" ${options} LINK @ -dead_strip_dylibs "!as-needed")
+
+# The test for static-pie programs, on programs of three cross compilers and on one that GCC 12 for riscv64
+# links dynamically when given -static-pie.
+letter_codes_check_needs(x86_64-linux-gnu-g++ g++-x86-64-linux-gnu s390x-linux-gnu-g++ g++-s390x-linux-gnu
+    i686-linux-gnu-g++ g++-i686-linux-gnu riscv64-linux-gnu-g++ g++-riscv64-linux-gnu)
+letter_codes_add_check(foreign-static-pie-test foreign ${letter_codes_no_flags} "${CMAKE_COMMAND}"
+    "-DTOP=${letter_codes_work_tree}" -P "${letter_codes_checks_source}/foreign/static-pie.cmake")

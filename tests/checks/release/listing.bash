@@ -5,8 +5,8 @@
 # fields, an .rpm's header fields and files, each program's ELF or PE headers.
 # Checksums are left out, and what a toolchain or C library update changes
 # is "*": a program's size, an .rpm's Size, the versions of what is linked
-# in; Installed-Size is recomputed from the data member. The version is
-# VERSION. To accept a change to what the release ships:
+# in, in the names of its source's files too; Installed-Size is recomputed
+# from the data member. The version is VERSION. To accept a change to what the release ships:
 #   tests/checks/release/listing.bash DIST >tests/checks/release/listing.txt
 set -euo pipefail
 me=listing.bash
@@ -229,4 +229,7 @@ EOF
     # Its fields, but for the tools of no Debian package, which only some builders have.
     *.buildinfo) sed -n '/^Unpackaged-Build-Tools:/d; s/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
     esac
-done | sed "s/${version//./\\.}/VERSION/g"
+done | sed "s/${version//./\\.}/VERSION/g" |
+    # A Debian source package's revision, in its files' names, is "*", each such line shown once.
+    sed -E 's/\b([a-z0-9][a-z0-9.+-]*)_[0-9][^ _/]*\.(dsc|debian\.tar\.[a-z0-9]+|orig\.tar\.[a-z0-9]+)/\1_*.\2/g' |
+    awk '!/_\*\.(dsc|debian|orig)/ || !seen[$0]++'

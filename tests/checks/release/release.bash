@@ -160,6 +160,67 @@ repacked() {
     dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
 }
 
+# source_files DIST: Debian's source package of each C library that a .deb of DIST names as Built-Using, as
+# lines "REVISION FILE": its .dsc, then the files that .dsc names.
+source_files() {
+    local deb revision dsc
+    for deb in "$1"/*.deb; do dpkg-deb -f "$deb" Built-Using; done | tr ',' '\n' |
+        sed -n 's/^ *glibc (= \(.*\))$/\1/p' | sort -u | while read -r revision; do
+            dsc=glibc_${revision#*:}.dsc
+            echo "$revision $dsc"
+            [ ! -f "$1/$dsc" ] ||
+                sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} [0-9]* //p' "$1/$dsc" | sed "s/^/$revision /"
+        done
+}
+# not_served DIST: the files of a source package that DIST's build record names as not served by the mirror.
+not_served() { sed -n '/^Sources-Not-Served:/,/^[^ ]/s/^ \([^:]*\): .*/\1/p' "$1/$name.buildinfo"; }
+# sources DIST: DIST holds the source package of each C library linked, its files as its .dsc names them
+# (checksum and size), but those that the build record names as not served.
+sources() {
+    local status=0 revision file dsc
+    [ -n "$(source_files "$1")" ] || { echo "no .deb names the glibc it links as Built-Using"; return 1; }
+    while read -r revision file; do
+        dsc=glibc_${revision#*:}.dsc
+        if [ ! -f "$1/$file" ]; then
+            not_served "$1" | grep -qxF "$file" || { echo "$file, of glibc $revision's source, is missing"; status=1; }
+        elif [ "$file" != "$dsc" ] && ! awk -v file="$file" -v sum="$(sha256sum <"$1/$file" | cut -c1-64)" \
+            -v size="$(stat -c %s "$1/$file")" '/^Checksums-Sha256:/ { on = 1; next } on && !/^ / { on = 0 }
+                on && $1 == sum && $2 == size && $3 == file { found = 1 } END { exit !found }' "$1/$dsc"; then
+            echo "$file is not as $dsc names it"
+            status=1
+        fi
+    done < <(source_files "$1")
+    return "$status"
+}
+# notices DEB ARCHIVE: the copyright file of DEB holds, line for line in one block each, the components' own
+# copyright files, the GCC exception's text and the note on them, as ARCHIVE, of the same target, carries them.
+notices() {
+    local folder=$scratch/notices
+    rm -rf "$folder" && mkdir -p "$folder/deb" "$folder/archive"
+    dpkg-deb -x "$1" "$folder/deb"
+    tar -xzf "$2" -C "$folder/archive"
+    python3 - "$folder/deb/usr/share/doc/letter-codes/copyright" "$folder"/archive/*/share/doc/letter-codes <<'EOF'
+import pathlib, sys
+def lines(text):
+    return [line.strip() for line in text.splitlines() if line.strip() not in ("", ".")]
+copyright = lines(pathlib.Path(sys.argv[1]).read_text())
+docs = pathlib.Path(sys.argv[2])
+faults = 0
+for text in sorted(docs.glob("*.copyright")) + [docs / "GCC-exception-3.1", docs / "COMPONENTS"]:
+    want = lines(text.read_text()) if text.exists() else []
+    if not want or not any(copyright[i:i + len(want)] == want for i in range(len(copyright))):
+        print(f"the copyright file lacks the text of {text.name}, as the archive has it")
+        faults += 1
+sys.exit(faults > 0)
+EOF
+}
+# repacked_copyright DEB OUT SED-SCRIPT: DEB with its copyright file edited by SED-SCRIPT.
+repacked_copyright() {
+    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" &&
+        sed -i "$3" "$scratch/deb/usr/share/doc/letter-codes/copyright"
+    dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
+}
+
 case $check in
 make)
     work_tree_copy "$top" "$made"
@@ -198,7 +259,9 @@ files)
             *) echo "$name-$target.zip" ;;
             esac
         done
-    } | sed 'p; s/$/.sha256/' | { cat; echo SHA256SUMS; } | sort >expected-files.txt
+        # The C libraries' source, but what the mirror did not serve.
+        source_files "$dist" | cut -d' ' -f2 | grep -vxF -f <(not_served "$dist")
+    } | sed 'p; s/$/.sha256/' | { cat; echo SHA256SUMS; } | sort -u >expected-files.txt
     find "$dist" -maxdepth 1 -type f -printf '%f\n' | sort |
         diff -u --label expected expected-files.txt --label made - ||
         fault "dist/ holds other files (diff above)"
@@ -230,6 +293,21 @@ files)
     cp -r "$dist" changed
     echo >>"changed/$name.tar.gz"
     seen_to_fail "a changed $name.tar.gz" "$name.tar.gz: FAILED" sums changed
+    sources "$dist" || fault "the C libraries' source is not in dist/ as the .dsc files name it (above)"
+    # The first source package with its Debian tarball here, as "REVISION FILE".
+    mapfile -t tarballs < <(source_files "$dist" | grep '\.debian\.tar\.')
+    for revision in "${tarballs[@]}"; do
+        [ ! -f "$dist/${revision#* }" ] || break
+    done
+    tarball=${revision#* }
+    # Its size kept, one byte changed; a .dsc gone.
+    cp -r "$dist" changed-source
+    printf '\377' | dd of="changed-source/$tarball" bs=1 seek=100 conv=notrunc status=none
+    seen_to_fail "a changed $tarball" "$tarball is not as" sources changed-source
+    cp -r "$dist" no-dsc
+    dsc=glibc_${revision%% *}.dsc
+    rm "no-dsc/$dsc"
+    seen_to_fail "a release without $dsc" "$dsc, of glibc .* is missing" sources no-dsc
     while read -r target _ processor _ _ _ emulator _ machine; do
         [ -f "$dist/$name-$target.tar.gz" ] || continue
         tar -xzf "$dist/$name-$target.tar.gz"
@@ -260,6 +338,22 @@ packages)
     deb=$(find "$dist" -name '*.deb' | sort | head -n 1)
     repacked "$deb" planted.deb "/^Description:/a\\ $(printf '%0136d' 0)"
     seen_to_fail "a .deb with a description line of 136 columns" extended-description-line-too-long lints planted.deb
+    while read -r target _ _ _ deb_arch _; do
+        notices "$dist/letter-codes_${version}_$deb_arch.deb" "$dist/$name-$target.tar.gz" ||
+            fault "letter-codes_${version}_$deb_arch.deb: its copyright file lacks the notices above"
+    done < <(release_targets linux)
+    # This machine's .deb, with a line of the exception gone, two of glibc's notices, a line of the note.
+    own=("$dist/letter-codes_${version}_$(host 5).deb" "$dist/$name-$(host 1).tar.gz")
+    notices "${own[@]}" >/dev/null || die "no .deb of this machine's target to plant faults in"
+    repacked_copyright "${own[0]}" no-exception.deb '/Eligible Compilation Process/d'
+    seen_to_fail "a .deb whose copyright lacks a line of the GCC exception" "lacks the text of GCC-exception-3.1" \
+        notices no-exception.deb "${own[1]}"
+    repacked_copyright "${own[0]}" no-glibc-notice.deb '/Files-Excluded:/,/manual/d'
+    seen_to_fail "a .deb whose copyright lacks lines of glibc's notices" "lacks the text of glibc.copyright" \
+        notices no-glibc-notice.deb "${own[1]}"
+    repacked_copyright "${own[0]}" no-relinking.deb '/To link the program again/d'
+    seen_to_fail "a .deb whose copyright does not say how to link the program again" "lacks the text of COMPONENTS" \
+        notices no-relinking.deb "${own[1]}"
     rpmlints() { rpmlint --strict --config "$@" 2>&1; }
     rpmlints "$here/rpmlint.toml" "$dist"/*.rpm || fault "rpmlint warns (above)"
     rpm=$dist/$name-1.$(host 6).rpm
