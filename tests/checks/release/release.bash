@@ -230,8 +230,9 @@ refusals)
         tr -s ' \n' ' ' <"$2" | grep -qF -e "SOURCE_DATE_EPOCH is \"$1\"" -e "SOURCE_DATE_EPOCH is $1," ||
             { echo "$2 does not name $1"; false; }
     }
-    # Not a number, before 1980, 2^64, in 2108.
-    for value in abc 0 18446744073709551616 4354819200; do
+    # Not a number, 0, the last second before 1990 and the first of 2106-02-07 (the .rpm changelog holds
+    # neither), 2^64.
+    for value in abc 0 631151999 4294944000 18446744073709551616; do
         mkdir -p "$made/dist"
         touch "$made/dist/earlier"
         if release "$made" SOURCE_DATE_EPOCH="$value" || ! refused "$value" "$made.log" ||
@@ -241,6 +242,12 @@ refusals)
         cp "$made.log" "refused-$value.log"
     done
     seen_to_fail "the refusal of another value" "does not name" refused 0 refused-abc.log
+    # The first and the last second that every format holds are taken.
+    for value in 631152000 4294943999; do
+        taken=$(cd "$made" && SOURCE_DATE_EPOCH=$value cmake -D LETTER_CODES_COMMIT_TIME=1 -P cmake/packaging-date.cmake) ||
+            fault "SOURCE_DATE_EPOCH=$value was refused"
+        [ "$taken" = "$value" ] || fault "SOURCE_DATE_EPOCH=$value gave the date $taken"
+    done
     echo changed >>"$made/README.md"
     echo new >"$made/new-file.txt"
     if release "$made" || ! grep -q README.md "$made.log" || ! grep -q new-file.txt "$made.log"; then
