@@ -26,7 +26,7 @@ mounted='' installed=''
 cleanup() {
     [ -z "$mounted" ] || fusermount -u "$mounted" || true
     [ -z "$installed" ] || dpkg -P letter-codes >/dev/null || true
-    for home in "$scratch/second/gnupg" "$scratch/verifier"; do
+    for home in "$scratch/second/gnupg" "$scratch/verifier" "$scratch/keys"; do
         GNUPGHOME=$home gpgconf --kill all 2>/dev/null || true
     done
     rm -rf "$scratch"
@@ -248,6 +248,24 @@ refusals)
             fault "SOURCE_DATE_EPOCH=$value was refused"
         [ "$taken" = "$value" ] || fault "SOURCE_DATE_EPOCH=$value gave the date $taken"
     done
+    # A signing key that is missing, or that needs a passphrase no one can give, stops the release before
+    # any build, naming the key.
+    mkdir -m 700 "$scratch/keys"
+    GNUPGHOME=$scratch/keys gpg --batch --quiet --pinentry-mode loopback --passphrase secret \
+        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
+    locked=$(GNUPGHOME=$scratch/keys gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    # Its agent can ask no one for the passphrase.
+    GNUPGHOME=$scratch/keys gpgconf --kill all
+    echo 'pinentry-program /bin/false' >"$scratch/keys/gpg-agent.conf"
+    for key in 0123456789ABCDEF0123456789ABCDEF01234567 "$locked"; do
+        if release "$made" GNUPGHOME="$scratch/keys" LETTER_CODES_SIGNING_KEY="$key" ||
+            ! grep -q "LETTER_CODES_SIGNING_KEY, $key" "$made.log" ||
+            grep -q 'built, tested' "$made.log"; then
+            fault "the signing key $key was not refused before the build: $(cat "$made.log")"
+        fi
+        cp "$made.log" "signing-${key:0:8}.log"
+    done
+    GNUPGHOME=$scratch/keys gpgconf --kill all
     echo changed >>"$made/README.md"
     echo new >"$made/new-file.txt"
     if release "$made" || ! grep -q README.md "$made.log" || ! grep -q new-file.txt "$made.log"; then
