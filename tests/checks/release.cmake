@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The checks of the release, run by release/release.bash: "release-make"
-# makes a release that four others read (a CTest fixture, so that each of
-# them, run alone, makes it first); the last four make their own.
+# makes a release that others read (a CTest fixture, so that each of them,
+# run alone, makes it first), "rebuild" among them, which makes it again
+# from its record; the last four make their own.
 set(emulators "")
 foreach(target IN LISTS letter_codes_targets)
     if(target MATCHES "^linux-")
@@ -10,12 +11,13 @@ foreach(target IN LISTS letter_codes_targets)
 endforeach()
 letter_codes_check_needs(${emulators} git git lintian lintian rpmlint rpmlint rpm rpm dpkg-deb dpkg
     readelf binutils objdump binutils unzip unzip zipinfo unzip bsdtar libarchive-tools python3 python3
-    gpg gnupg diffoscope diffoscope-minimal disorderfs disorderfs fusermount fuse unshare util-linux
-    apt-ftparchive apt-utils createrepo_c createrepo-c dnf dnf debootstrap debootstrap)
+    gpg gnupg rpm2cpio rpm cpio cpio strace strace diffoscope diffoscope-minimal disorderfs disorderfs
+    fusermount fuse unshare util-linux apt-ftparchive apt-utils createrepo_c createrepo-c dnf dnf
+    debootstrap debootstrap)
 set(release_check ${letter_codes_no_flags} bash "${CMAKE_CURRENT_SOURCE_DIR}/release/release.bash")
 letter_codes_add_check(release-make release ${release_check} make "${CMAKE_COMMAND}")
 set_tests_properties(letter-codes-release-make PROPERTIES FIXTURES_SETUP letter-codes-release)
-foreach(check IN ITEMS listing files packages apt)
+foreach(check IN ITEMS listing files packages apt provenance rebuild)
     letter_codes_add_check(release-${check} release ${release_check} ${check} "${CMAKE_COMMAND}"
         "${letter_codes_checks_dir}/release-make")
     set_tests_properties(letter-codes-release-${check} PROPERTIES FIXTURES_REQUIRED letter-codes-release)

@@ -16,6 +16,7 @@ top=$letter_codes_top
 here=$top/tests/checks/release
 PATH=$(dirname "$2"):$PATH
 made="${3:-$PWD}/work tree"
+trace="${3:-$PWD}/trace.txt"
 folder=$PWD
 find . -mindepth 1 -delete
 umask 022
@@ -26,7 +27,8 @@ mounted='' installed=''
 cleanup() {
     [ -z "$mounted" ] || fusermount -u "$mounted" || true
     [ -z "$installed" ] || dpkg -P letter-codes >/dev/null || true
-    for home in "$scratch/second/gnupg" "$scratch/verifier" "$scratch/gnupg" "$scratch/other-gnupg"; do
+    for home in "$scratch/second/gnupg" "$scratch/verifier" "$scratch/gnupg" "$scratch/other-gnupg" "$scratch/keys" \
+        "$scratch/signer" "$scratch/rebuilder"; do
         GNUPGHOME=$home gpgconf --kill all 2>/dev/null || true
     done
     rm -rf "$scratch"
@@ -154,6 +156,162 @@ same_listing() {
     diff -u -F '^[^ ]' --label "$1" --label "$3" <(tr -d '\r' <"$2") "$4" >"$scratch/diff" ||
         { head -n 40 "$scratch/diff"; false; }
 }
+# The date the "make" check gives its release.
+fixture_epoch=1700000000
+# unpack PACKAGE FOLDER: the files of PACKAGE (for a .deb and an .rpm, its payload) in FOLDER, each format
+# unpacked with its own tool.
+unpack() {
+    rm -rf "$2" && mkdir -p "$2"
+    case $1 in
+    *.deb) dpkg-deb -x "$1" "$2" ;;
+    *.rpm) rpm2cpio "$1" | (cd "$2" && cpio --quiet -id) ;;
+    *.zip) unzip -q "$1" -d "$2" ;;
+    *.tar.gz) tar -xzf "$1" -C "$2" ;;
+    esac
+}
+# spdx_query DIST JQ...: jq on the SPDX document of DIST.
+spdx_query() {
+    local dist=$1
+    shift
+    jq -r "$@" "$dist/$name.spdx.json"
+}
+# spdx_programs DIST: of each package that holds a program, as the SPDX document says, a line of its file
+# name, the program's path, SHA-256, SHA-1 and licence, the package's licence and its verification code.
+spdx_programs() {
+    spdx_query "$1" '.files as $files | .relationships as $relations | .packages[] | select(.packageFileName)
+        | .SPDXID as $id | [$relations[] | select(.spdxElementId == $id and .relationshipType == "CONTAINS")
+            | .relatedSpdxElement] as $contained | [$files[] | select(.SPDXID | IN($contained[]))][0] as $program
+        | select($program)
+        | [.packageFileName, $program.fileName, ($program.checksums[] | select(.algorithm == "SHA256").checksumValue),
+           ($program.checksums[] | select(.algorithm == "SHA1").checksumValue), $program.licenseConcluded,
+           .licenseDeclared, (.packageVerificationCode.packageVerificationCodeValue // "none"), $program.SPDXID] | @tsv'
+}
+# programs_as_packed DIST: the SPDX checksums of each program are those of the program inside its package.
+programs_as_packed() {
+    local package path sha256 sha1 found=0 status=0
+    while IFS=$'\t' read -r package path sha256 sha1 _; do
+        unpack "$1/$package" "$scratch/unpacked"
+        found=$((found + 1))
+        if [ "$(sha256sum <"$scratch/unpacked/$path" | cut -c1-64)" != "$sha256" ] ||
+            [ "$(sha1sum <"$scratch/unpacked/$path" | cut -c1-40)" != "$sha1" ]; then
+            echo "$package: the SPDX document's checksums of $path are not those of the program inside"
+            status=1
+        fi
+    done < <(spdx_programs "$1")
+    [ "$found" -gt 0 ] || { echo "the SPDX document names no program inside a package"; status=1; }
+    return "$status"
+}
+# unique_ids DIST: every SPDXID of the SPDX document is one element's, and every relationship names them.
+unique_ids() {
+    ! spdx_query "$1" '[.SPDXID, .packages[].SPDXID, .files[].SPDXID] as $ids
+        | ($ids | group_by(.)[] | select(length > 1) | "SPDXID \(.[0]) is \(length) elements"),
+          (.relationships[] | .spdxElementId, .relatedSpdxElement | select(IN($ids[]) | not)
+            | "a relationship names \(.), which no element is")' | grep .
+}
+# verification_codes DIST: each package's verification code is SPDX's: the SHA-1 of its files' SHA-1s, sorted
+# and joined, whatever order its folders list them in.
+verification_codes() {
+    local package code status=0 found
+    while IFS=$'\t' read -r package _ _ _ _ _ code _; do
+        unpack "$1/$package" "$scratch/unpacked"
+        found=$(cd "$scratch/unpacked" && find . -type f -exec sha1sum {} + | cut -c1-40 | sort | tr -d '\n' | sha1sum)
+        [ "${found:0:40}" = "$code" ] ||
+            { echo "$package: the SPDX document's verification code is $code, its files give ${found:0:40}"; status=1; }
+    done < <(spdx_programs "$1")
+    return "$status"
+}
+# terms LICENCE: the licences that LICENCE joins with AND, one a line, sorted.
+terms() { echo "${1// AND /$'\n'}" | sort -u; }
+# program_licences DIST: each program's licence, and its package's, is MIT and that of every component linked
+# into it; an .rpm's License says the same.
+program_licences() {
+    local package program licence declared status=0 expected
+    while IFS=$'\t' read -r package _ _ _ licence declared _ program; do
+        expected=$(spdx_query "$1" --arg program "$program" '.packages as $packages | "MIT", (.relationships[]
+            | select(.spdxElementId == $program and .relationshipType == "STATIC_LINK") | .relatedSpdxElement as $id
+            | $packages[] | select(.SPDXID == $id) | .licenseDeclared)' | sed 's/ AND /\n/g' | sort -u)
+        if [ "$(terms "$licence")" != "$expected" ] || [ "$(terms "$declared")" != "$expected" ]; then
+            echo "$package: its program's licence is $licence, the package's $declared, not ${expected//$'\n'/ AND }"
+            status=1
+        fi
+        if [[ $package = *.rpm ]] &&
+            [ "$(terms "$(HOME=$scratch rpm -qp --qf '%{LICENSE}' "$1/$package" 2>/dev/null)")" != "$expected" ]; then
+            echo "$package: its License is not that of the SPDX document, $licence"
+            status=1
+        fi
+    done < <(spdx_programs "$1")
+    return "$status"
+}
+# record_of_release DIST COMMIT EPOCH: the build record and the source archive name COMMIT, the record and the
+# SPDX document the date EPOCH.
+record_of_release() {
+    local record=$1/$name.buildinfo status=0 archived
+    [ "$(sed -n 's/^Commit: //p' "$record")" = "$2" ] || { echo "the record's Commit is not $2"; status=1; }
+    [ "$(sed -n 's/^Source-Date-Epoch: //p' "$record")" = "$3" ] ||
+        { echo "the record's Source-Date-Epoch is not $3"; status=1; }
+    archived=$(gzip -dc "$1/$name.tar.gz" | git get-tar-commit-id) || true
+    [ "$archived" = "$2" ] || { echo "the source archive names the commit ${archived:-none}, not $2"; status=1; }
+    [ "$(spdx_query "$1" .creationInfo.created)" = "$(date -u -d "@$3" +%FT%TZ)" ] ||
+        { echo "the SPDX document was not created at $3"; status=1; }
+    return "$status"
+}
+# ran_files TRACE: the files of this machine (not of the release's own trees) that the release ran or read,
+# as TRACE, strace's record of every process, shows them, but those of the tests (ctest and what it starts,
+# and the Wine server, which the release stops at its end):
+# "run FILE" for a program, "read FILE" for any other, each by its name and by the file it leads to. A
+# process is known by its id and by how many processes of that id had ended before it; a call that another
+# process's line interrupts ("<unfinished ...>") ends on a line of its own ("<... NAME resumed>").
+ran_files() {
+    awk '{ pid = $1; self = pid "." ended[pid]; done = / = [0-9]+( .*)?$/ }
+        / \+\+\+ (exited|killed) / { ended[pid]++; next }
+        / (clone3?|v?fork)\(|<\.\.\. (clone3?|v?fork) resumed>/ { if (done) parent[$NF "." ended[$NF]] = self; next }
+        /<\.\.\. (execve|openat) resumed>/ { if (done && pid in pending) event = pending[pid]; delete pending[pid] }
+        match($0, / (execve|openat)\((AT_FDCWD, )?"[^"]*"/) {
+            call = substr($0, RSTART, RLENGTH); kind = call ~ /^ execve/ ? "run" : "read"
+            sub(/^[^"]*"/, "", call); sub(/"$/, "", call)
+            if (/<unfinished \.\.\.>$/) pending[pid] = kind " " call; else if (done) event = kind " " call }
+        event != "" { split(event, e, " "); event = ""
+            if (e[2] ~ /^\/(usr|bin|sbin|lib)/) files[++n] = self " " e[1] " " e[2]
+            if (e[1] == "run" && e[2] ~ /\/(ctest|wineserver(64)?)$/) test[self] = 1 }
+        # The line of a process may come before the line of its parent that names it: the tree is known at the end.
+        END { for (i = 1; i <= n; i++) { split(files[i], f, " ")
+                for (p = f[1]; p != "" && !(p in test); p = parent[p]) {}
+                if (p == "") print f[2], f[3] } }' "$1" | sort -u | while read -r kind file; do
+        if [ -f "$file" ]; then printf '%s %s\n' "$kind" "$file" "$kind" "$(realpath "$file")"; fi
+    done | sort -u
+}
+# owners KIND-FILE-LINES: each such line as "PACKAGE KIND FILE", for the files a package holds. dpkg knows a
+# file of /lib by that name, and one of /usr/lib by either.
+owners() {
+    cut -d' ' -f2- "$1" | sed 'p; s|^/usr/|/|' | sort -u | { xargs dpkg-query -S 2>/dev/null || true; } |
+        awk 'NR == FNR { kinds[$2] = kinds[$2] " " $1; sub(/^\/usr\//, "/", $2); kinds[$2] = kinds[$2] " " $1; next }
+            !/^diversion by/ { i = index($0, ": /"); file = substr($0, i + 2); n = split(substr($0, 1, i - 1), names, ", ")
+                k = split(kinds[file], kind, " ")
+                for (j = 1; j <= n; j++) { sub(/:.*/, "", names[j]); for (m = 1; m <= k; m++) print names[j], kind[m], file } }' \
+            "$1" -
+}
+# tools_ran RECORD TRACE: the record names the package of every program that the release ran, but in its
+# tests, and no package of which nothing was run or read.
+tools_ran() {
+    local status=0 package file
+    [ -s "$scratch/ran" ] || { ran_files "$2" >"$scratch/ran-files" && owners "$scratch/ran-files" | sort -u >"$scratch/ran"; }
+    sed -n '/^Installed-Build-Depends:/,/^[^ I]/s/^ \([^: ]*\).*/\1/p' "$1" | sort -u >"$scratch/recorded"
+    while read -r package _ file; do
+        echo "ran but not in the record: $package ($file)"
+        status=1
+    done < <(awk '$2 == "run"' "$scratch/ran" | sort -u -k1,1 | join -v 1 - "$scratch/recorded")
+    while read -r package; do
+        echo "in the record but neither run nor read: $package"
+        status=1
+    done < <(cut -d' ' -f1 "$scratch/ran" | sort -u | join -v 2 - "$scratch/recorded")
+    return "$status"
+}
+# planted FOLDER JQ: FOLDER, a copy of the release whose SPDX document JQ changed.
+planted() {
+    rm -rf "$1" && cp -r "$made/dist" "$1"
+    jq "$2" "$made/dist/$name.spdx.json" >"$1/$name.spdx.json"
+}
+
 # repacked DEB OUT SED-SCRIPT: DEB with its control file edited by SED-SCRIPT.
 repacked() {
     rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" && sed -i "$3" "$scratch/deb/DEBIAN/control"
@@ -224,7 +382,10 @@ repacked_copyright() {
 case $check in
 make)
     work_tree_copy "$top" "$made"
-    release "$made" SOURCE_DATE_EPOCH=1700000000 || { cat "$made.log"; die "the release failed (above)"; }
+    # strace records every file that each process runs or opens, for the provenance check.
+    release "$made" SOURCE_DATE_EPOCH="$fixture_epoch" strace -f --seccomp-bpf -q -o "$trace" \
+        -e trace=execve,openat,clone,clone3,fork,vfork ||
+        { cat "$made.log"; die "the release failed (above)"; }
     quiet() { ! grep -E -A3 'CMake (Warning|Deprecation)' "$1"; }
     quiet "$made.log" || fault "the release warns (above)"
     echo "CMake Warning (dev) at CMakeLists.txt:1 (project):" >warning.log
@@ -542,6 +703,129 @@ repositories)
     fi
     echo "dnf: dnf upgrade gave letter-codes $(rpm_version)"
     ;;
+provenance)
+    dist=$made/dist
+    commit=$(git -C "$made" rev-parse HEAD)
+    programs_as_packed "$dist" || fault "the SPDX document's programs are not those inside the packages (above)"
+    unique_ids "$dist" || fault "the SPDX document's SPDXIDs are wrong (above)"
+    verification_codes "$dist" || fault "the SPDX document's verification codes are wrong (above)"
+    program_licences "$dist" || fault "the SPDX document's licences are wrong (above)"
+    record_of_release "$dist" "$commit" "$fixture_epoch" || fault "the build record is not that of the release (above)"
+    tools_ran "$dist/$name.buildinfo" "$trace" || fault "the build record does not name what ran (above)"
+    # Each shown a bad input: a program given the checksum of its package; one SPDXID twice; a verification
+    # code of the files' SHA-1s unsorted; a program of "MIT" alone; the commit's time in the record.
+    deb=letter-codes_${version}_$(host 5).deb
+    inside=".files[] | select(.comment // \"\" | endswith(\"inside $deb.\"))"
+    planted checksum "(.packages[] | select(.packageFileName == \"$deb\") | .checksums) as \$sums
+        | ($inside | .checksums) = \$sums"
+    seen_to_fail "a program with its package's checksum" "$deb: the SPDX document's checksums" \
+        programs_as_packed checksum
+    planted twice '.files[1].SPDXID = .files[0].SPDXID'
+    seen_to_fail "an SPDXID twice" "is 2 elements" unique_ids twice
+    unpack "$dist/$deb" "$scratch/unpacked"
+    unsorted=$(cd "$scratch/unpacked" && find . -type f -exec sha1sum {} + | cut -c1-40 | sort -r | tr -d '\n' | sha1sum)
+    planted unsorted "(.packages[] | select(.packageFileName == \"$deb\")
+        | .packageVerificationCode.packageVerificationCodeValue) = \"${unsorted:0:40}\""
+    seen_to_fail "a verification code of unsorted SHA-1s" "$deb: the SPDX document's verification code" \
+        verification_codes unsorted
+    planted mit "($inside | .licenseConcluded) = \"MIT\""
+    seen_to_fail "a program of MIT alone" "$deb: its program's licence is MIT," program_licences mit
+    rm -rf dated && cp -r "$dist" dated
+    sed -i "s/^Source-Date-Epoch: .*/Source-Date-Epoch: $(git -C "$made" log -1 --format=%ct)/" "dated/$name.buildinfo"
+    seen_to_fail "a record of the commit's time" "Source-Date-Epoch is not" \
+        record_of_release dated "$commit" "$fixture_epoch"
+    # A source archive that names another commit, as one of a commit made only to date the files would.
+    rm -rf archived && cp -r "$dist" archived
+    gzip -dc "$dist/$name.tar.gz" >archived.tar
+    { head -c 523 archived.tar && printf %s "$(git -C "$made" rev-parse 'HEAD^{tree}')" && tail -c +564 archived.tar; } |
+        gzip -9n >"archived/$name.tar.gz"
+    seen_to_fail "a source archive of another commit id" "the source archive names the commit" \
+        record_of_release archived "$commit" "$fixture_epoch"
+    sed -e '/^ gzip:/d' -e 's/^ zlib1g:.*/ zz-not-run:amd64 (= 1),/' "$dist/$name.buildinfo" >missing.buildinfo
+    seen_to_fail "a record without gzip" "ran but not in the record: gzip" tools_ran missing.buildinfo "$trace"
+    seen_to_fail "a record of a package that did not run" "in the record but neither run nor read: zz-not-run" \
+        tools_ran missing.buildinfo "$trace"
+    ;;
+rebuild)
+    dist=$made/dist
+    deb=letter-codes_${version}_$(host 5).deb
+    # rebuild PUBLISHED: the rebuild of PUBLISHED by the released tree's tools/rebuild-release, its output in
+    # PUBLISHED.log.
+    rebuild() { (cd "$made" && tools/rebuild-release "$1") >"$1.log" 2>&1; }
+    # tampered FOLDER: a copy of the release with one byte of the .deb changed, its size kept, and a file added.
+    tampered() {
+        rm -rf "$1" && cp -r "$dist" "$1"
+        byte=$(od -An -tu1 -j 2000 -N1 "$1/$deb" | tr -d ' ')
+        printf '%b' "\\0$(printf %o $(((byte + 1) % 256)))" | dd of="$1/$deb" bs=1 seek=2000 conv=notrunc status=none
+        echo "not of the release" >"$1/added.txt"
+    }
+    # First the checksums: a changed file and one that SHA256SUMS does not list stop it before any build.
+    tampered "$scratch/unlisted"
+    if rebuild "$scratch/unlisted" || ! grep -q "$deb: FAILED" "$scratch/unlisted.log" ||
+        ! grep -q 'not in SHA256SUMS: added.txt' "$scratch/unlisted.log" || grep -q 'making the release' "$scratch/unlisted.log"; then
+        fault "a copy whose SHA256SUMS does not match was not refused before the build, naming $deb and added.txt:" \
+            "$(cat "$scratch/unlisted.log")"
+    fi
+    # Then the signature: a SHA256SUMS changed after it was signed.
+    mkdir -m 700 "$scratch/signer" "$scratch/rebuilder"
+    GNUPGHOME=$scratch/signer gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
+        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
+    rm -rf "$scratch/signed" && cp -r "$dist" "$scratch/signed"
+    GNUPGHOME=$scratch/signer gpg --batch --quiet --armor --detach-sign "$scratch/signed/SHA256SUMS"
+    GNUPGHOME=$scratch/signer gpg --export | GNUPGHOME=$scratch/rebuilder gpg --quiet --import
+    GNUPGHOME=$scratch/signer gpgconf --kill all
+    sed -i '1d' "$scratch/signed/SHA256SUMS"
+    rm "$scratch/signed/$(sed -n '1s/^[0-9a-f]*  //p' "$dist/SHA256SUMS")"
+    export GNUPGHOME=$scratch/rebuilder
+    if rebuild "$scratch/signed" || ! grep -q 'BAD signature' "$scratch/signed.log" ||
+        grep -q 'making the release' "$scratch/signed.log"; then
+        fault "a SHA256SUMS changed after its signature was not refused before the build: $(cat "$scratch/signed.log")"
+    fi
+    # The rebuild itself, of a copy whose SHA256SUMS an attacker wrote again, by a builder whose gzip is a copy
+    # of no package: it names the record's gzip, the changed .deb and the added file, and keeps its work.
+    published=$scratch/published
+    tampered "$published"
+    (cd "$published" && rm ./*.sha256 SHA256SUMS && for file in *; do sha256sum "$file" >"$file.sha256"; done &&
+        sha256sum -- * >SHA256SUMS)
+    mkdir "$scratch/tools" && cp "$(command -v gzip)" "$scratch/tools/gzip"
+    if PATH=$scratch/tools:$PATH rebuild "$published"; then fault "the rebuild of a changed copy passed"; fi
+    cat "$published.log"
+    log=$published.log
+    grep -q "^rebuild-release: differs: $deb\$" "$log" || fault "the rebuild did not name $deb as differing"
+    grep -q '^rebuild-release: only in the published release: added.txt$' "$log" ||
+        fault "the rebuild did not name added.txt"
+    if ! grep -q "^rebuild-release: only the published record has Installed-Build-Depends: gzip:" "$log" ||
+        ! grep -q "^rebuild-release: only the rebuild's record has Unpackaged-Build-Tools: gzip (sha256 " "$log"; then
+        fault "the rebuild did not name the gzip that differs from the record's"
+    fi
+    [ "$(grep -n 'record has' "$log" | head -n 1 | cut -d: -f1)" -lt "$(grep -n ': differs: ' "$log" | head -n 1 |
+        cut -d: -f1)" ] || fault "the rebuild named a file before the packages"
+    for file in $(cd "$dist" && ls ./*.deb ./*.rpm ./*.tar.gz ./*.zip); do
+        file=${file#./}
+        [ "$file" = "$deb" ] || grep -q "^rebuild-release: same: $file\$" "$log" ||
+            fault "the rebuild did not find $file the same"
+    done
+    kept=$(sed -n 's/.*the rebuild is kept in \(.*\), its log in \(.*\)$/\1 \2/p' "$log")
+    if [ -z "$kept" ] || [ ! -d "${kept% *}" ] || [ ! -s "${kept#* }" ]; then
+        fault "the rebuild did not keep its work and log"
+    fi
+    # A sysroot taken at a revision that the archive still offers, though it is not the newest: for a processor
+    # that the release took Debian 12's C library for, as this machine's apt (of Debian 12) lists its revisions.
+    older=''
+    while read -r target _ _ _ deb_arch _; do
+        grep -q "^ $target: Debian 12 " "$dist/$name.buildinfo" || continue
+        older=$(apt-cache madison "libc6-dev:$deb_arch" 2>/dev/null | awk -F' *[|] *' 'NR == 2 { print $2 }')
+        [ -n "$older" ] || continue
+        if ! LETTER_CODES_SYSROOT_VERSIONS="libc6-dev:$deb_arch=$older" "$made/tools/make-sysroot" "$deb_arch" \
+            "$scratch/sysroot" >sysroot.log 2>&1 ||
+            ! grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older" "$scratch/sysroot/letter-codes-sysroot.txt"; then
+            fault "make-sysroot did not take libc6-dev:$deb_arch $older: $(cat sysroot.log "$scratch/sysroot"/*.txt)"
+        fi
+        echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
+        break
+    done < <(release_targets linux)
+    [ -n "$older" ] || echo "apt offers no older revision of any libc6-dev: a sysroot at an older one is not tried"
+    ;;
 refusals)
     work_tree_copy "$top" "$made"
     # refused VALUE LOG: LOG names the refused SOURCE_DATE_EPOCH.
@@ -549,8 +833,9 @@ refusals)
         tr -s ' \n' ' ' <"$2" | grep -qF -e "SOURCE_DATE_EPOCH is \"$1\"" -e "SOURCE_DATE_EPOCH is $1," ||
             { echo "$2 does not name $1"; false; }
     }
-    # Not a number, before 1980, 2^64, in 2108.
-    for value in abc 0 18446744073709551616 4354819200; do
+    # Not a number, 0, the last second before 1990 and the first of 2106-02-07 (the .rpm changelog holds
+    # neither), 2^64.
+    for value in abc 0 631151999 4294944000 18446744073709551616; do
         mkdir -p "$made/dist"
         touch "$made/dist/earlier"
         if release "$made" SOURCE_DATE_EPOCH="$value" || ! refused "$value" "$made.log" ||
@@ -560,6 +845,30 @@ refusals)
         cp "$made.log" "refused-$value.log"
     done
     seen_to_fail "the refusal of another value" "does not name" refused 0 refused-abc.log
+    # The first and the last second that every format holds are taken.
+    for value in 631152000 4294943999; do
+        taken=$(cd "$made" && SOURCE_DATE_EPOCH=$value cmake -D LETTER_CODES_COMMIT_TIME=1 -P cmake/packaging-date.cmake) ||
+            fault "SOURCE_DATE_EPOCH=$value was refused"
+        [ "$taken" = "$value" ] || fault "SOURCE_DATE_EPOCH=$value gave the date $taken"
+    done
+    # A signing key that is missing, or that needs a passphrase no one can give, stops the release before
+    # any build, naming the key.
+    mkdir -m 700 "$scratch/keys"
+    GNUPGHOME=$scratch/keys gpg --batch --quiet --pinentry-mode loopback --passphrase secret \
+        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
+    locked=$(GNUPGHOME=$scratch/keys gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    # Its agent can ask no one for the passphrase.
+    GNUPGHOME=$scratch/keys gpgconf --kill all
+    echo 'pinentry-program /bin/false' >"$scratch/keys/gpg-agent.conf"
+    for key in 0123456789ABCDEF0123456789ABCDEF01234567 "$locked"; do
+        if release "$made" GNUPGHOME="$scratch/keys" LETTER_CODES_SIGNING_KEY="$key" ||
+            ! grep -q "LETTER_CODES_SIGNING_KEY, $key" "$made.log" ||
+            grep -q 'built, tested' "$made.log"; then
+            fault "the signing key $key was not refused before the build: $(cat "$made.log")"
+        fi
+        cp "$made.log" "signing-${key:0:8}.log"
+    done
+    GNUPGHOME=$scratch/keys gpgconf --kill all
     echo changed >>"$made/README.md"
     echo new >"$made/new-file.txt"
     if release "$made" || ! grep -q README.md "$made.log" || ! grep -q new-file.txt "$made.log"; then
