@@ -88,10 +88,13 @@ bad-flags)
     ;;
 dpkg-buildpackage)
     # A Debian package of a copy of the work tree, with the debian/ that PACKAGING.md gives (its rules with
-    # the check's own switch added), on which lintian must note nothing.
+    # the check's own switch added), on which lintian must note nothing. debhelper hands make a DESTDIR in
+    # which make would expand a "$", so the package is built in a scratch folder of a plain path, and moved here.
     version=$(project_version "$work_tree/CMakeLists.txt")
-    work_tree_copy "$work_tree" letter-codes
-    debian=letter-codes/debian
+    top=$(mktemp -d)
+    trap 'rm -rf "$top"' EXIT
+    work_tree_copy "$work_tree" "$top/letter-codes"
+    debian=$top/letter-codes/debian
     mkdir -p "$debian/source"
     echo "3.0 (native)" >"$debian/source/format"
     build_depends=$(markdown_block "$packaging" "$debian_section" Build-Depends:)
@@ -128,8 +131,9 @@ EOF
         sed '1,/^Copyright/d' "$work_tree/LICENSE" | sed -e '/./,$!d' -e 's/^$/./' -e 's/^/ /'
     } >"$debian/copyright"
     # dh runs the cmake on PATH: make it the one that runs the checks.
-    (cd letter-codes && PATH="$(dirname "$cmake"):$PATH" dpkg-buildpackage -us -uc -b)
+    (cd "$top/letter-codes" && PATH="$(dirname "$cmake"):$PATH" dpkg-buildpackage -us -uc -b)
     deb=letter-codes_${version}_$(dpkg --print-architecture).deb
+    mv "$top/$deb" .
     lintian_notes_nothing "$deb"
     # Seen to fail: the same package with LICENSE among its documents.
     dpkg-deb -R "$deb" planted

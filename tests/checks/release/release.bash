@@ -225,7 +225,7 @@ terms() { echo "${1// AND /$'\n'}" | sort -u; }
 # program_licences DIST: each program's licence, and its package's, is MIT and that of every component linked
 # into it; an .rpm's License says the same.
 program_licences() {
-    local package program licence declared status=0 expected
+    local package program licence declared status=0 expected rpm_licence
     while IFS=$'\t' read -r package _ _ _ licence declared _ program; do
         expected=$(spdx_query "$1" --arg program "$program" '.packages as $packages | "MIT", (.relationships[]
             | select(.spdxElementId == $program and .relationshipType == "STATIC_LINK") | .relatedSpdxElement as $id
@@ -234,10 +234,14 @@ program_licences() {
             echo "$package: its program's licence is $licence, the package's $declared, not ${expected//$'\n'/ AND }"
             status=1
         fi
-        if [[ $package = *.rpm ]] &&
-            [ "$(terms "$(HOME=$scratch rpm -qp --qf '%{LICENSE}' "$1/$package" 2>/dev/null)")" != "$expected" ]; then
-            echo "$package: its License is not that of the SPDX document, $licence"
-            status=1
+        # rpm reads the package with a database of its own, as it may open none of this machine's.
+        if [[ $package = *.rpm ]]; then
+            mkdir -p "$scratch/rpmdb"
+            rpm_licence=$(rpm --dbpath "$scratch/rpmdb" -qp --qf '%{LICENSE}' "$1/$package" 2>&1) || true
+            if [ "$(terms "$rpm_licence")" != "$expected" ]; then
+                echo "$package: its License, as rpm reads it, is \"$rpm_licence\", not that of the SPDX document, $licence"
+                status=1
+            fi
         fi
     done < <(spdx_programs "$1")
     return "$status"
@@ -785,8 +789,9 @@ rebuild)
     # of no package: it names the record's gzip, the changed .deb and the added file, and keeps its work.
     published=$scratch/published
     tampered "$published"
-    (cd "$published" && rm ./*.sha256 SHA256SUMS && for file in *; do sha256sum "$file" >"$file.sha256"; done &&
-        sha256sum -- * >SHA256SUMS)
+    (cd "$published" && rm ./*.sha256 SHA256SUMS &&
+        for file in *; do [ ! -f "$file" ] || sha256sum "$file" >"$file.sha256"; done &&
+        find . -maxdepth 1 -type f -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
     mkdir "$scratch/tools" && cp "$(command -v gzip)" "$scratch/tools/gzip"
     if PATH=$scratch/tools:$PATH rebuild "$published"; then fault "the rebuild of a changed copy passed"; fi
     cat "$published.log"
