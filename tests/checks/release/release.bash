@@ -791,7 +791,7 @@ rebuild)
     tampered "$published"
     (cd "$published" && rm ./*.sha256 SHA256SUMS &&
         for file in *; do [ ! -f "$file" ] || sha256sum "$file" >"$file.sha256"; done &&
-        find . -maxdepth 1 -type f -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
+        find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
     mkdir "$scratch/tools" && cp "$(command -v gzip)" "$scratch/tools/gzip"
     if PATH=$scratch/tools:$PATH rebuild "$published"; then fault "the rebuild of a changed copy passed"; fi
     cat "$published.log"
