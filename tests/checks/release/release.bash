@@ -234,10 +234,12 @@ program_licences() {
             echo "$package: its program's licence is $licence, the package's $declared, not ${expected//$'\n'/ AND }"
             status=1
         fi
-        # rpm reads the package with a database of its own, as it may open none of this machine's.
+        # rpm reads the package with a database of its own, as it may open none of this machine's, and from a
+        # path of its own, as it takes the path for a pattern.
         if [[ $package = *.rpm ]]; then
             mkdir -p "$scratch/rpmdb"
-            rpm_licence=$(rpm --dbpath "$scratch/rpmdb" -qp --qf '%{LICENSE}' "$1/$package" 2>&1) || true
+            cp "$1/$package" "$scratch/package.rpm"
+            rpm_licence=$(rpm --dbpath "$scratch/rpmdb" -qp --qf '%{LICENSE}' "$scratch/package.rpm" 2>&1) || true
             if [ "$(terms "$rpm_licence")" != "$expected" ]; then
                 echo "$package: its License, as rpm reads it, is \"$rpm_licence\", not that of the SPDX document, $licence"
                 status=1
