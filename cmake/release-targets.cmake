@@ -2,8 +2,8 @@
 # The table of the release's targets, cmake/release-targets.txt.
 #
 # letter_codes_release_targets(): sets, in the caller's scope, letter_codes_targets to the targets' names,
-# and for each target T and column C of the table (with "_" for "-": gnu_type, deb_arch, rpm_arch,
-# byte_order, elf_machine) letter_codes_T_C; "-" in the table is "" here.
+# and for each target T and column C, as the table's first row names it (with "_" for "-": gnu_type,
+# deb_arch, ...), letter_codes_T_C; "-" in the table is "" here.
 #
 # letter_codes_release_target_of(VARIABLE SYSTEM PROCESSOR): VARIABLE is the target that builds for SYSTEM
 # (CMAKE_SYSTEM_NAME) on PROCESSOR (CMAKE_SYSTEM_PROCESSOR, in any of its usual spellings), or "" for none.
@@ -11,22 +11,27 @@ set(letter_codes_release_targets_file "${CMAKE_CURRENT_LIST_DIR}/release-targets
 
 function(letter_codes_release_targets)
     file(STRINGS "${letter_codes_release_targets_file}" rows REGEX "^[^# ]")
-    # Eight words, then the Machine, which may hold spaces.
-    string(REPEAT "([^ ]+) +" 8 columns)
+    # The first row names the columns; the last of them is the rest of the line, which may hold spaces.
+    list(POP_FRONT rows header)
+    string(REGEX MATCHALL "[^ ]+" columns "${header}")
+    list(LENGTH columns count)
+    math(EXPR before_last "${count} - 1")
+    string(REPEAT "([^ ]+) +" ${before_last} pattern)
     set(names "")
     foreach(row IN LISTS rows)
-        if(NOT row MATCHES "^${columns}(.+)$")
-            message(FATAL_ERROR "${letter_codes_release_targets_file}: a line without its nine columns: ${row}")
+        if(NOT row MATCHES "^${pattern}(.+)$")
+            message(FATAL_ERROR "${letter_codes_release_targets_file}: a line without its ${count} columns: ${row}")
         endif()
         set(target "${CMAKE_MATCH_1}")
         list(APPEND names "${target}")
-        set(index 1)
-        foreach(column IN ITEMS toolchain processor gnu_type deb_arch rpm_arch emulator byte_order elf_machine)
+        set(index 0)
+        foreach(column IN LISTS columns)
             math(EXPR index "${index} + 1")
             set(value "${CMAKE_MATCH_${index}}")
             if(value STREQUAL "-")
                 set(value "")
             endif()
+            string(MAKE_C_IDENTIFIER "${column}" column)
             set(letter_codes_${target}_${column} "${value}" PARENT_SCOPE)
         endforeach()
     endforeach()

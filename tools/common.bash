@@ -10,12 +10,35 @@ die() {
 
 letter_codes_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# release_targets [SYSTEM]: the rows of cmake/release-targets.txt, for every
-# target or those of SYSTEM (linux, windows), as read by
-#   while read -r target toolchain processor gnu_type deb_arch rpm_arch \
-#       emulator byte_order elf_machine; do ...; done
+# release_targets SYSTEM COLUMN...: the named columns (as cmake/release-targets.txt's header line names them)
+# of each row for SYSTEM (linux, windows, or all), separated by tabs, as read by
+#   while IFS=$'\t' read -r target deb_arch; do ...; done < <(release_targets linux target deb-arch)
+# A column that the table does not have is named on stderr, and no row is printed.
 release_targets() {
-    grep -v -e '^#' -e '^ *$' "$letter_codes_top/cmake/release-targets.txt" | tr -d '\r' | grep "^${1:+$1-}"
+    local system=$1 rows
+    shift
+    [ "$system" != all ] || system=
+    rows=$(tr -d '\r' <"$letter_codes_top/cmake/release-targets.txt" | awk -v prefix="$system" -v wanted="$*" '
+        /^#/ || /^ *$/ { next }
+        !columns {
+            columns = NF
+            for (i = 1; i <= NF; i++) index_of[$i] = i
+            count = split(wanted, names, " ")
+            for (j = 1; j <= count; j++)
+                if (!(names[j] in index_of)) { print "cmake/release-targets.txt has no column " names[j]; exit 2 }
+            next
+        }
+        prefix != "" && index($1, prefix "-") != 1 { next }
+        {
+            # The last column is the rest of the line, spaces and all.
+            rest = $0
+            for (i = 1; i < columns; i++) { field[i] = $i; sub(/^ *[^ ]+ +/, "", rest) }
+            field[columns] = rest
+            line = ""
+            for (j = 1; j <= count; j++) line = line (j > 1 ? "\t" : "") field[index_of[names[j]]]
+            print line
+        }') || die "$rows"
+    [ -z "$rows" ] || printf '%s\n' "$rows"
 }
 
 # project_version [FILE]: the VERSION in project() of FILE, by default

@@ -62,9 +62,9 @@ release() {
     (cd "$1" && shift && env -u SOURCE_DATE_EPOCH -u LETTER_CODES_SIGNING_KEY "$@" bash -c "$release_command") \
         >"$1.log" 2>&1
 }
-# host COLUMN: that column of the table's row for this machine.
+# host COLUMN: that column (as the table names it) of the table's row for this machine.
 host() {
-    release_targets linux | awk -v machine="$(uname -m)" -v column="$1" '$3 == machine { print $column }'
+    release_targets linux processor "$1" | awk -F'\t' -v machine="$(uname -m)" '$1 == machine { print $2 }'
 }
 # other_locale: an installed locale other than C, as `locale` sees it.
 other_locale() {
@@ -419,7 +419,7 @@ files)
     dist=$made/dist
     {
         printf '%s\n' "$name.tar.gz" "$name.spdx.json" "$name.buildinfo"
-        release_targets | while read -r target _ _ _ deb_arch rpm_arch _; do
+        release_targets all target deb-arch rpm-arch | while IFS=$'\t' read -r target deb_arch rpm_arch; do
             case $target in
             linux-*) printf '%s\n' "$name-$target.tar.gz" "letter-codes_${version}_$deb_arch.deb" \
                 "$name-1.$rpm_arch.rpm" ;;
@@ -475,7 +475,7 @@ files)
     dsc=glibc_${revision%% *}.dsc
     rm "no-dsc/$dsc"
     seen_to_fail "a release without $dsc" "$dsc, of glibc .* is missing" sources no-dsc
-    while read -r target _ processor _ _ _ emulator _ machine; do
+    while IFS=$'\t' read -r target processor emulator machine; do
         [ -f "$dist/$name-$target.tar.gz" ] || continue
         tar -xzf "$dist/$name-$target.tar.gz"
         program=$folder/$name-$target/bin/letter-codes
@@ -485,7 +485,7 @@ files)
         [ "$processor" != "$(uname -m)" ] || run=(in_empty_root "$program") how="in an empty root"
         [ "$processor" = "$(uname -m)" ] || other=$machine
         prints_table "$table" "${run[@]}" || fault "$target: the program does not print tests/expected-table.txt ($how)"
-    done < <(release_targets linux)
+    done < <(release_targets linux target processor emulator elf-machine)
     # The armel program prints the table on the ARM1176 of the Raspberry Pi Zero and 1; the armv7 one, whose
     # instructions it lacks, stops there with SIGILL, which shows that the emulator is that processor.
     arm1176=(env -u QEMU_LD_PREFIX qemu-arm -cpu arm1176)
@@ -493,10 +493,10 @@ files)
         fault "linux-armv5: the program does not print the table on an ARM1176 (above)"
     seen_to_fail "the armv7 program on an ARM1176" "status 132" \
         prints_table "$table" "${arm1176[@]}" "$folder/$name-linux-armv7/bin/letter-codes"
-    seen_to_fail "a program of another machine" "not for" of_machine "$folder/$name-$(host 1)/bin/letter-codes" "$other"
+    seen_to_fail "a program of another machine" "not for" of_machine "$folder/$name-$(host target)/bin/letter-codes" "$other"
     sed 1d "$table" >changed-table.txt
     seen_to_fail "another table" '^>' prints_table changed-table.txt \
-        in_empty_root "$folder/$name-$(host 1)/bin/letter-codes"
+        in_empty_root "$folder/$name-$(host target)/bin/letter-codes"
     ;;
 packages)
     dist=$made/dist
@@ -505,12 +505,12 @@ packages)
     deb=$(find "$dist" -name '*.deb' | sort | head -n 1)
     repacked "$deb" planted.deb "/^Description:/a\\ $(printf '%0136d' 0)"
     seen_to_fail "a .deb with a description line of 136 columns" extended-description-line-too-long lints planted.deb
-    while read -r target _ _ _ deb_arch _; do
+    while IFS=$'\t' read -r target deb_arch; do
         notices "$dist/letter-codes_${version}_$deb_arch.deb" "$dist/$name-$target.tar.gz" ||
             fault "letter-codes_${version}_$deb_arch.deb: its copyright file lacks the notices above"
-    done < <(release_targets linux)
+    done < <(release_targets linux target deb-arch)
     # This machine's .deb, with a line of the exception gone, two of glibc's notices, a line of the note.
-    own=("$dist/letter-codes_${version}_$(host 5).deb" "$dist/$name-$(host 1).tar.gz")
+    own=("$dist/letter-codes_${version}_$(host deb-arch).deb" "$dist/$name-$(host target).tar.gz")
     notices "${own[@]}" >/dev/null || die "no .deb of this machine's target to plant faults in"
     repacked_copyright "${own[0]}" no-exception.deb '/Eligible Compilation Process/d'
     seen_to_fail "a .deb whose copyright lacks a line of the GCC exception" "lacks the text of GCC-exception-3.1" \
@@ -523,7 +523,7 @@ packages)
         notices no-relinking.deb "${own[1]}"
     rpmlints() { rpmlint --strict --config "$@" 2>&1; }
     rpmlints "$here/rpmlint.toml" "$dist"/*.rpm || fault "rpmlint warns (above)"
-    rpm=$dist/$name-1.$(host 6).rpm
+    rpm=$dist/$name-1.$(host rpm-arch).rpm
     sed 's/^CompressExtension = .*/CompressExtension = "bz2"/' "$here/rpmlint.toml" >planted.toml
     seen_to_fail "a manual page compressed otherwise" manpage-not-compressed rpmlints planted.toml "$rpm"
     # rpm takes the package's name for a pattern.
@@ -537,7 +537,7 @@ packages)
 apt)
     [ "$(id -u)" = 0 ] || { echo "skipped: apt install and dpkg -P need root"; exit 77; }
     ! dpkg -s letter-codes >/dev/null 2>&1 || { echo "skipped: letter-codes is installed here already"; exit 77; }
-    deb=$made/dist/letter-codes_${version}_$(host 5).deb
+    deb=$made/dist/letter-codes_${version}_$(host deb-arch).deb
     dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\.||; s|/$||; /^$/d' >paths.txt
     # present: those of the package's paths that are on this system.
     present() { while read -r path; do [ ! -e "$path" ] || echo "$path"; done <paths.txt; }
@@ -587,9 +587,9 @@ repositories)
         "${signing[@]}" bash -c "$revision_command") >revision.log 2>&1 ||
         { cat revision.log; die "$revision_command failed (above)"; }
     mv "$made/dist" second
-    revised=$version-2 arch=$(host 5)
-    for file in "letter-codes_${revised}_$arch.deb" "letter-codes-$revised.$(host 6).rpm" \
-        "letter-codes-$revised-$(host 1).tar.gz" "letter-codes-$revised.buildinfo" "letter-codes-$revised.spdx.json"; do
+    revised=$version-2 arch=$(host deb-arch)
+    for file in "letter-codes_${revised}_$arch.deb" "letter-codes-$revised.$(host rpm-arch).rpm" \
+        "letter-codes-$revised-$(host target).tar.gz" "letter-codes-$revised.buildinfo" "letter-codes-$revised.spdx.json"; do
         [ -f "second/$file" ] || fault "the package revision has no $file"
     done
     grep -q "^## $revised (2023-11-15)\$" "$made/NEWS.md" || fault "NEWS.md has no entry for $revised"
@@ -720,7 +720,7 @@ provenance)
     tools_ran "$dist/$name.buildinfo" "$trace" || fault "the build record does not name what ran (above)"
     # Each shown a bad input: a program given the checksum of its package; one SPDXID twice; a verification
     # code of the files' SHA-1s unsorted; a program of "MIT" alone; the commit's time in the record.
-    deb=letter-codes_${version}_$(host 5).deb
+    deb=letter-codes_${version}_$(host deb-arch).deb
     inside=".files[] | select(.comment // \"\" | endswith(\"inside $deb.\"))"
     planted checksum "(.packages[] | select(.packageFileName == \"$deb\") | .checksums) as \$sums
         | ($inside | .checksums) = \$sums"
@@ -754,7 +754,7 @@ provenance)
     ;;
 rebuild)
     dist=$made/dist
-    deb=letter-codes_${version}_$(host 5).deb
+    deb=letter-codes_${version}_$(host deb-arch).deb
     # rebuild PUBLISHED: the rebuild of PUBLISHED by the released tree's tools/rebuild-release, its output in
     # PUBLISHED.log.
     rebuild() { (cd "$made" && tools/rebuild-release "$1") >"$1.log" 2>&1; }
@@ -819,7 +819,7 @@ rebuild)
     # A sysroot taken at a revision that the archive still offers, though it is not the newest: for a processor
     # that the release took Debian 12's C library for, as this machine's apt (of Debian 12) lists its revisions.
     older=''
-    while read -r target _ _ _ deb_arch _; do
+    while IFS=$'\t' read -r target deb_arch; do
         grep -q "^ $target: Debian 12 " "$dist/$name.buildinfo" || continue
         older=$(apt-cache madison "libc6-dev:$deb_arch" 2>/dev/null | awk -F' *[|] *' 'NR == 2 { print $2 }')
         [ -n "$older" ] || continue
@@ -830,7 +830,7 @@ rebuild)
         fi
         echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
         break
-    done < <(release_targets linux)
+    done < <(release_targets linux target deb-arch)
     [ -n "$older" ] || echo "apt offers no older revision of any libc6-dev: a sysroot at an older one is not tried"
     ;;
 refusals)
@@ -999,7 +999,7 @@ cpack)
     }
     mkdir "$scratch/bsdtar"
     ln -s "$(command -v bsdtar)" "$scratch/bsdtar/tar"
-    windows=(-DCMAKE_TOOLCHAIN_FILE="$top/$(release_targets windows | awk '{ print $2; exit }')")
+    windows=(-DCMAKE_TOOLCHAIN_FILE="$top/$(release_targets windows toolchain | head -n 1)")
     build native
     build windows "${windows[@]}"
     # Another builder (see other_builder) builds its own trees of the work tree elsewhere, in folders
@@ -1033,8 +1033,8 @@ cpack)
             { cat "other-$1.log"; fault "the other builder's cpack -G $2 in its $1 tree failed (above)"; }
     }
     for tree in native windows; do
-        generators="TGZ;DEB;RPM" plain=$name-$(host 1).tar.gz
-        [ "$tree" = native ] || generators=ZIP plain=$name-$(release_targets windows | awk '{ print $1; exit }').zip
+        generators="TGZ;DEB;RPM" plain=$name-$(host target).tar.gz
+        [ "$tree" = native ] || generators=ZIP plain=$name-$(release_targets windows target | head -n 1).zip
         packs "$tree" "$tree-1" "$generators"
         [ -f "$scratch/$tree-1/$plain" ] || fault "cpack in the $tree tree named its archive otherwise than $plain"
         mask=077 packs "$tree" "$tree-2" "$generators" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale"
