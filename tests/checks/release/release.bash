@@ -263,7 +263,7 @@ record_of_release() {
 }
 # ran_files TRACE: the files of this machine (not of the release's own trees) that the release ran or read,
 # as TRACE, strace's record of every process, shows them, but those of the tests (ctest and what it starts,
-# and the Wine server, which the release stops at its end):
+# and Wine, whose server the release stops at its end, and which runs for nothing but the tests):
 # "run FILE" for a program, "read FILE" for any other, each by its name and by the file it leads to. A
 # process is known by its id and by how many processes of that id had ended before it; a call that another
 # process's line interrupts ("<unfinished ...>") ends on a line of its own ("<... NAME resumed>").
@@ -278,7 +278,7 @@ ran_files() {
             if (/<unfinished \.\.\.>$/) pending[pid] = kind " " call; else if (done) event = kind " " call }
         event != "" { split(event, e, " "); event = ""
             if (e[2] ~ /^\/(usr|bin|sbin|lib)/) files[++n] = self " " e[1] " " e[2]
-            if (e[1] == "run" && e[2] ~ /\/(ctest|wineserver(64)?)$/) test[self] = 1 }
+            if (e[1] == "run" && e[2] ~ /\/(ctest|wine(server)?(64)?(-preloader)?)$/) test[self] = 1 }
         # The line of a process may come before the line of its parent that names it: the tree is known at the end.
         END { for (i = 1; i <= n; i++) { split(files[i], f, " ")
                 for (p = f[1]; p != "" && !(p in test); p = parent[p]) {}
@@ -567,10 +567,15 @@ repositories)
     [ -n "$archive" ] || die "no Debian archive in this machine's apt sources"
     # One fresh root of Debian 12 and one of Debian 13, made while the releases are made, shared by the cases.
     suites=(bookworm trixie)
-    declare -A debootstraps
+    # Each says how it ended in a file: by the time it is waited for, its process id may be another's, as
+    # the machine's ids run out and start again while the releases are made.
     for suite in "${suites[@]}"; do
-        debootstrap --variant=minbase "$suite" "$scratch/$suite" "$archive" >"debootstrap-$suite.log" 2>&1 &
-        debootstraps[$suite]=$!
+        (
+            status=0
+            debootstrap --variant=minbase "$suite" "$scratch/$suite" "$archive" >"debootstrap-$suite.log" 2>&1 ||
+                status=$?
+            echo "$status" >"debootstrap-$suite.status"
+        ) &
     done
     key=$(throwaway_key "$scratch/gnupg" "letter-codes check")
     other_key=$(throwaway_key "$scratch/other-gnupg" "someone else")
@@ -645,9 +650,11 @@ repositories)
             fault "$suite: apt installed letter-codes $(installed "$1") from the $2 repository (above)"
         fi
     }
+    # The shell's background jobs here are the roots' alone.
+    wait
     for suite in "${suites[@]}"; do
         root=$scratch/$suite
-        if ! wait "${debootstraps[$suite]}"; then
+        if [ "$(cat "debootstrap-$suite.status" 2>/dev/null)" != 0 ]; then
             cat "debootstrap-$suite.log"
             fault "debootstrap $suite failed (above)"
             continue
