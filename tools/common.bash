@@ -54,6 +54,12 @@ project_homepage() {
         sed -n '/^project(letter-codes/,/)/s/^ *HOMEPAGE_URL \([^ ]*\)$/\1/p'
 }
 
+# packaging_vendor: who makes the packages, CPACK_PACKAGE_VENDOR in cmake/packaging.cmake, which the SPDX
+# document names too.
+packaging_vendor() {
+    tr -d '\r' <"$letter_codes_top/cmake/packaging.cmake" | sed -n 's/^set(CPACK_PACKAGE_VENDOR "\(.*\)")$/\1/p'
+}
+
 # package_revision [NEWS]: the package revision of the release, from the newest heading of NEWS (by default
 # letter-codes' NEWS.md): REVISION where it is "## VERSION-REVISION (DATE)", else 1.
 # (Read to its end: a writer into the pipe would otherwise be ended by SIGPIPE.)
