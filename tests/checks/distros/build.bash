@@ -143,22 +143,22 @@ EOF
     grep -q extra-license-file planted.log || { cat planted.log && die "lintian did not note extra-license-file"; }
     ;;
 rpmbuild)
-    # An rpm of the work tree as a distribution makes one: from the git archive of a copy of it, by a spec
-    # whose steps and files are PACKAGING.md's. Debian's rpm has none of Fedora's CMake macros: they are
+    # An rpm of the work tree as a distribution makes one: from the git archive of a copy of it, by an rpm
+    # build file whose steps and files are PACKAGING.md's. Debian's rpm has none of Fedora's CMake macros: they are
     # defined here as Fedora's do what they do. rpmbuild takes no path with a space: it works in a scratch
     # folder.
     version=$(project_version "$work_tree/CMakeLists.txt")
     work_tree_copy "$work_tree" letter-codes
     top=$(mktemp -d)
     trap 'rm -rf "$top"' EXIT
-    mkdir "$top/SOURCES" "$top/SPECS"
+    mkdir "$top/SOURCES"
     git -C letter-codes archive --prefix="letter-codes-$version/" -o "$top/SOURCES/letter-codes-$version.tar.gz" HEAD
     section="### Fedora and other rpm distributions"
     steps=$(markdown_block "$packaging" "$section")
-    [ -n "$steps" ] || die "PACKAGING.md has no spec under \"$section\""
+    [ -n "$steps" ] || die "PACKAGING.md has no rpm build file under \"$section\""
     printf '%s\n' "Name: letter-codes" "Version: $version" "Release: 1" "License: MIT" \
         "Summary: Print the character codes of the letters a to z" "Source0: %{name}-%{version}.tar.gz" \
-        "$steps" "" "%description" "The package that a check of letter-codes builds." >"$top/SPECS/letter-codes.spec"
+        "$steps" "" "%description" "The package that a check of letter-codes builds." >"$top/letter-codes.rpmbuild"
     build=redhat-linux-build
     # shellcheck disable=SC2016 # expanded by the shell of rpm's %build
     flags='CFLAGS="${CFLAGS:-%{optflags}}" CXXFLAGS="${CXXFLAGS:-%{optflags}}" LDFLAGS="${LDFLAGS:-%{?build_ldflags}}"'
@@ -171,7 +171,7 @@ rpmbuild)
         --define "cmake_build \"$cmake\" --build $build %{?_smp_mflags}" \
         --define "cmake_install DESTDIR=\"%{buildroot}\" \"$cmake\" --install $build" \
         --define "ctest \"$ctest\" --test-dir $build --output-on-failure --force-new-ctest-process %{?_smp_mflags}" \
-        "$top/SPECS/letter-codes.spec"
+        "$top/letter-codes.rpmbuild"
     mv "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm .
     # An rpm database of its own, as this machine may have none that a user can open.
     rpm --dbpath "$top" -qlp letter-codes-"$version"-1.*.rpm
