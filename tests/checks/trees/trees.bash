@@ -151,8 +151,10 @@ windows)
     # device and inode, in hex).
     ! env -u TMPDIR WINEPREFIX="$prefix" wineserver -k 2>/dev/null || die "Wine's server outlived the tests"
     server=server-$(stat -c %D "$prefix")-$(printf '%x' "$(stat -c %i "$prefix")")
-    left=$(find /tmp -maxdepth 2 -path "/tmp/*wine-*/$server")
-    [ -z "$left" ] || die "the tests left Wine's server folder behind: $left"
+    # Only this user's folders can hold it: another's, which find could not read, are passed over.
+    for left in /tmp/wine-*/"$server" /tmp/.wine-"$(id -u)"/"$server"; do
+        [ ! -e "$left" ] || die "the tests left Wine's server folder behind: $left"
+    done
     [ ! -e no-home ] || { find no-home >&2 && die "Wine wrote under HOME"; }
     ;;
 no-timeout)
