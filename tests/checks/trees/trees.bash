@@ -148,13 +148,14 @@ windows)
     HOME=$PWD/no-home ctest --test-dir build-windows --output-on-failure
     [ -d "$prefix" ] || die "Wine's prefix is not in the build tree: $prefix"
     # The tests end Wine's server, which leaves nothing in /tmp (its folder is named by the prefix's
-    # device and inode, in hex).
-    ! env -u TMPDIR WINEPREFIX="$prefix" wineserver -k 2>/dev/null || die "Wine's server outlived the tests"
+    # device and inode, in hex). This is looked at first: asking for the server, below, makes the folder
+    # again, which the check's own clean-up removes.
     server=server-$(stat -c %D "$prefix")-$(printf '%x' "$(stat -c %i "$prefix")")
     # Only this user's folders can hold it: another's, which find could not read, are passed over.
     for left in /tmp/wine-*/"$server" /tmp/.wine-"$(id -u)"/"$server"; do
         [ ! -e "$left" ] || die "the tests left Wine's server folder behind: $left"
     done
+    ! env -u TMPDIR WINEPREFIX="$prefix" wineserver -k 2>/dev/null || die "Wine's server outlived the tests"
     [ ! -e no-home ] || { find no-home >&2 && die "Wine wrote under HOME"; }
     ;;
 no-timeout)
