@@ -446,6 +446,18 @@ files)
     cp -r "$dist" without
     rm without/apt/pool/main/l/letter-codes/*_armel.deb
     seen_to_fail "an apt repository without its armel package" "armel.deb" repositories_hold without
+    # README.md names every file that the .zip holds, as a newcomer unpacks it.
+    names_zip_files() {
+        local zip file status=0
+        zip=$(find "$dist" -maxdepth 1 -name '*-windows-*.zip' | head -n 1)
+        while read -r file; do
+            grep -qF "\`${file##*/}\`" "$1" || { echo "README.md does not name ${file##*/}, which the .zip holds"; status=1; }
+        done < <(zipinfo -1 "$zip" | grep -v '/$')
+        return "$status"
+    }
+    names_zip_files "$top/README.md" || fault "README.md does not name every file of the .zip (above)"
+    sed 's/`libssp.copyright`/the notice of libssp/' "$top/README.md" >readme-without.md
+    seen_to_fail "a README.md that leaves a file of the .zip out" "libssp.copyright" names_zip_files readme-without.md
     # SHA256SUMS names every other file (but its signature), each .sha256 its own.
     sums() {
         (cd "$1" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%f\n' | sort | diff - <(cut -d' ' -f3- SHA256SUMS) &&
