@@ -15,7 +15,8 @@
 # By hand, LETTER_CODES alone tests a program built for this system:
 #   LETTER_CODES=/usr/bin/letter-codes bats tests/letter-codes.bats
 # The table it must print is written out by hand in expected-table.txt beside
-# this file, with LF line ends.
+# this file, with LF line ends; same-table.sh, there too, compares an output
+# with it.
 #
 # The suite keeps to what bats 1.2.1 has (no bats_require_minimum_version,
 # no "run -N", no BATS_TEST_TMPDIR), and to the bash 3.2 of macOS (file
@@ -26,19 +27,19 @@ setup() {
     work=$(mktemp -d "${BATS_TMPDIR:-/tmp}/letter-codes.XXXXXX")
     out=$work/out
     err=$work/err
-    expected=$work/expected
+    # The command that compares a file with the table, and prints a diff where they differ.
+    same_table=(sh "$BATS_TEST_DIRNAME/same-table.sh")
     case ${LETTER_CODES_SYSTEM:-posix} in
     posix)
         windows=false
         line_end=LF
         eol=$'\n'
-        cp "$BATS_TEST_DIRNAME/expected-table.txt" "$expected"
         ;;
     windows)
         windows=true
         line_end="CR LF"
         eol=$'\r\n'
-        awk '{ printf "%s\r\n", $0 }' "$BATS_TEST_DIRNAME/expected-table.txt" >"$expected"
+        same_table+=(--crlf)
         ;;
     *)
         echo "LETTER_CODES_SYSTEM must be posix or windows, not $LETTER_CODES_SYSTEM"
@@ -85,7 +86,8 @@ skip_case() {
 
 # What the last run did, for the log of a failing test. cat -vet shows a tab
 # as ^I, a carriage return as ^M and the end of each line as $. A wrong
-# table is shown as a diff against the expected one, once in a run.
+# table is shown as same-table.sh's diff against the expected one, once in
+# a run.
 show_run() {
     echo "exit status: $status"
     if [ -s "$err" ]; then
@@ -95,22 +97,25 @@ show_run() {
         echo "standard error: empty"
     fi
     [ -f "$out" ] || return 0
-    if cmp -s "$expected" "$out"; then
+    if is_table >"$work/table.diff"; then
         echo "standard output: the table, as expected"
     elif [ -n "${LETTER_CODES_SHOWN:-}" ] && cmp -s "$LETTER_CODES_SHOWN/shown" "$out"; then
         echo "standard output: the same as in a case above, whose diff is shown there"
     else
-        echo "standard output, as a diff of the expected table (-) and the output (+):"
-        cat -vet "$expected" >"$work/expected.vet"
-        cat -vet "$out" >"$work/output.vet"
-        (cd "$work" && diff -u expected.vet output.vet) || true
+        printf 'standard output: '
+        cat "$work/table.diff"
         [ -z "${LETTER_CODES_SHOWN:-}" ] || cp "$out" "$LETTER_CODES_SHOWN/shown"
     fi
 }
 
+# is_table: $out holds the table, with this system's line ends, byte for byte.
+is_table() {
+    "${same_table[@]}" "$BATS_TEST_DIRNAME/expected-table.txt" "$out"
+}
+
 # The whole table in $out, byte for byte, nothing on stderr, status 0.
 assert_table() {
-    if cmp -s "$expected" "$out" && [ ! -s "$err" ] && [ "$status" -eq 0 ]; then
+    if is_table >/dev/null && [ ! -s "$err" ] && [ "$status" -eq 0 ]; then
         return 0
     fi
     echo "expected: the table with $line_end line ends, an empty stderr, status 0"

@@ -74,9 +74,35 @@ The check failed:
 ]*
   uninitialized variable 'FAKE_NEVER_SET'
   no line of the output holds "letter-codes: " and]])
-letter_codes_add_check(embedding-table-refuses-lf embedding "${CMAKE_COMMAND}" "-DLINE_ENDS=CR LF"
+letter_codes_add_check(embedding-table-refuses-lf embedding "${CMAKE_COMMAND}" -DLINE_ENDS=CRLF
     "-DEXPECTED=${letter_codes_work_tree}/tests/expected-table.txt"
     -P "${letter_codes_checks_source}/embedding/tests/table.cmake"
     -- "${CMAKE_COMMAND}" -E cat "${letter_codes_work_tree}/tests/expected-table.txt")
 set_tests_properties(letter-codes-embedding-table-refuses-lf PROPERTIES PASS_REGULAR_EXPRESSION
-    "line 1, expected: 97 <TAB> 61 <TAB> a<CR><LF>\nline 1, actual: 97 <TAB> 61 <TAB> a<LF>")
+    "line 1, expected: 97 \\^I 61 \\^I a\\^M\\$\nline 1, output: +97 \\^I 61 \\^I a\\$\n")
+
+# Seen to skip: the parent's table test, in a Windows tree without its
+# emulator (Wine), as letter-codes' own rule has it: skipped, saying why, and
+# failed with LETTER_CODES_SKIP_IS_FAILURE on.
+set(folder "${letter_codes_checks_dir}/embedding-no-emulator")
+set(toolchain "${letter_codes_checks_dir}/embedding-no-emulator.cmake")
+file(WRITE "${toolchain}" "include([==[${letter_codes_work_tree}/cmake/mingw-w64.cmake]==])\n"
+    "unset(CMAKE_CROSSCOMPILING_EMULATOR)\n")
+set(steps "")
+foreach(switch IN ITEMS OFF ON)
+    set(tree "${folder}/tree-${switch}")
+    list(APPEND steps CONFIGURE -S "${letter_codes_checks_source}/embedding" -B "${tree}" -G "Unix Makefiles"
+        "-DCMAKE_TOOLCHAIN_FILE=${toolchain}" "-DPARENT_SUBDIRECTORY=${letter_codes_work_tree}"
+        -DLETTER_CODES_SKIP_IS_FAILURE=${switch})
+    set(ctest "${CMAKE_CTEST_COMMAND}" --test-dir "${tree}/tests" -R "^parent-table$" --output-on-failure)
+    set(reason "nothing here can run it")
+    if(switch STREQUAL "OFF")
+        list(APPEND steps RUN ${ctest} SHOWS "parent-table" "Skipped"
+            RUN "${CMAKE_COMMAND}" -E cat "${tree}/letter-codes/letter-codes-skipped.txt"
+            SHOWS "parent-table was skipped:" ${reason})
+    else()
+        list(APPEND steps FAILS ${ctest} SHOWS "parent-table" "Failed" SHOWS ${reason})
+    endif()
+endforeach()
+letter_codes_add_check(embedding-no-emulator embedding ${letter_codes_no_flags} --unset=CMAKE_CROSSCOMPILING_EMULATOR
+    ${build_check} ${steps})
