@@ -10,8 +10,8 @@
 set -euo pipefail
 check=$1
 me=release-$check
-# shellcheck source=tools/common.bash
-. "$(dirname "$0")/../../../tools/common.bash"
+# shellcheck source=tests/checks/common.bash
+. "$(dirname "$0")/../common.bash"
 top=$letter_codes_top
 here=$top/tests/checks/release
 PATH=$(dirname "$2"):$PATH
@@ -81,9 +81,14 @@ prints_table() {
     local expected=$1
     shift
     "$@" >"$scratch/table" || { echo "$*: status $?"; return 1; }
-    cmp -s "$expected" "$scratch/table" || { diff <(cat -A "$expected") <(cat -A "$scratch/table") | head -n 8; false; }
+    same_table "$expected" "$scratch/table"
 }
-of_machine() { readelf -h "$1" | grep -q "Machine: *$2\$" || { echo "$1 is not for $2"; false; }; }
+# of_machine PROGRAM MACHINE: PROGRAM is for MACHINE, as readelf -h names it.
+of_machine() {
+    local found
+    found=$(elf_fact "$1" machine) || return
+    [ "$found" = "$2" ] || { echo "$1 is not for $2: its machine is $found"; false; }
+}
 # in_empty_root PROGRAM: runs PROGRAM in a root folder that holds nothing else. unshare's own --root, as
 # chroot is in /usr/sbin, which a user's PATH may lack.
 in_empty_root() {
@@ -507,7 +512,7 @@ files)
         prints_table "$table" "${arm1176[@]}" "$folder/$name-linux-armv7/bin/letter-codes"
     seen_to_fail "a program of another machine" "not for" of_machine "$folder/$name-$(host target)/bin/letter-codes" "$other"
     sed 1d "$table" >changed-table.txt
-    seen_to_fail "another table" '^>' prints_table changed-table.txt \
+    seen_to_fail "another table" '^+97 ' prints_table changed-table.txt \
         in_empty_root "$folder/$name-$(host target)/bin/letter-codes"
     ;;
 packages)

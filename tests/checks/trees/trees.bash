@@ -11,8 +11,8 @@
 set -euo pipefail
 check=$1 src=$2 CMAKE=$3 CTEST=$4 tools=$5 skip=$6
 me=$check
-# shellcheck source=tools/common.bash
-. "$src/tools/common.bash"
+# shellcheck source=tests/checks/common.bash
+. "$src/tests/checks/common.bash"
 
 # Wine's prefix, for the checks that run Wine: in the Windows build tree,
 # where wine-run.sh makes it. A scratch folder, removed at the end, holds
@@ -54,9 +54,9 @@ readme() {
 # only_libc PROGRAM: PROGRAM needs no library but the C library.
 only_libc() {
     local needed
-    needed=$(readelf -d "$1" | awk '/\(NEEDED\)/ { print $NF }')
-    [ "$needed" = "[libc.so.6]" ] && return
-    echo "$1 needs more than libc.so.6:" "$needed" >&2
+    needed=$(elf_fact "$1" needed) || return
+    [ "$needed" = libc.so.6 ] && return
+    echo "$1 needs [$needed], not libc.so.6 alone" >&2
     return 1
 }
 

@@ -16,8 +16,8 @@ set -euo pipefail
 check=$1
 me=writes-$check
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tools/common.bash
-. "$here/../../../tools/common.bash"
+# shellcheck source=tests/checks/common.bash
+. "$here/../common.bash"
 find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 table=$letter_codes_top/tests/expected-table.txt
 message="letter-codes: write error: Input/output error"
@@ -55,10 +55,9 @@ outcome() {
     [ "$prefix" != all ] || prefix=$(wc -c <"$table")
     local wrong=()
     [ "$status" = "$want_status" ] || wrong+=("status $status, not $want_status")
-    if ! head -c "$prefix" "$table" | cmp -s - "$out"; then
-        wrong+=("the output is not the table's first $prefix bytes: $(wc -c <"$out") bytes, $(
-            head -c "$prefix" "$table" | cmp - "$out" 2>&1 | sed 's/^- //' || true)")
-    fi
+    head -c "$prefix" "$table" >"$scratch/wanted"
+    same_table "$scratch/wanted" "$out" >"$scratch/table.diff" ||
+        wrong+=("the output is not the table's first $prefix bytes but $(wc -c <"$out") bytes (diff below)")
     if [ -n "$want_err" ]; then
         [ "$(cat "$err"; echo .)" = "$want_err"$'\n.' ] || wrong+=("stderr is not the one line \"$want_err\"")
     else
@@ -69,6 +68,7 @@ outcome() {
         return
     fi
     fault "$name: $(IFS='|' && echo "${wrong[*]}")"
+    sed 's/^/  /' "$scratch/table.diff"
     echo "  standard error:"
     sed 's/^/    /' "$err" 2>/dev/null || true
     echo "  strace:"
@@ -200,7 +200,7 @@ built)
     [ -n "$command" ] || die "README.md has no command under \"## Build and run\""
     echo "README.md, ## Build and run: $command"
     (cd copy && eval "$command") >/dev/null
-    readelf -d copy/build/letter-codes | grep -q '(NEEDED)' ||
+    [ "$(elf_fact copy/build/letter-codes linkage)" = dynamic ] ||
         die "the README's program is not linked dynamically, so LD_PRELOAD cannot cut its writes short"
     program=$scratch/letter-codes shim=$scratch/short-writes.so
     cp copy/build/letter-codes "$program"
@@ -220,7 +220,7 @@ released)
     [ -n "$archive" ] || die "$dist has no archive for this machine ($target)"
     tar -xzf "$archive" -C "$scratch"
     program=$(find "$scratch" -path '*/bin/letter-codes' -type f)
-    ! readelf -l "$program" | grep -q INTERP || die "$program is not static"
+    [ "$(elf_fact "$program" linkage)" != dynamic ] || die "$program is not static"
     cases ""
     ;;
 *) die "no such check: $check" ;;
