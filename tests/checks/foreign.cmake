@@ -71,20 +71,33 @@ if(host_target)
         "${letter_codes_${host_target}_byte_order}" dynamic ${suite})
 
     # Seen to fail: this machine's program, dynamic and unhardened, checked as
-    # a static one of another row, run under that row's emulator.
+    # a static one of another row (of the other byte order where one is),
+    # run under that row's emulator.
+    set(target "")
     foreach(row IN LISTS letter_codes_targets)
-        if(row MATCHES "^linux-" AND NOT row STREQUAL host_target)
+        if(row MATCHES "^linux-" AND NOT row STREQUAL host_target AND (NOT target OR
+                NOT letter_codes_${row}_byte_order STREQUAL letter_codes_${host_target}_byte_order))
             set(target ${row})
-            break()
         endif()
     endforeach()
+    set(endian "")
+    if(NOT letter_codes_${target}_byte_order STREQUAL letter_codes_${host_target}_byte_order)
+        set(endian "is not ${letter_codes_${target}_byte_order} endian\n.*")
+    endif()
     foreign_check(refuses-host "${toolchain}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${build}
         EMULATOR @ ${letter_codes_${target}_emulator}
         ELF @ "${letter_codes_${target}_elf_machine}" "${letter_codes_${target}_byte_order}" static
         COMPILE @ -fstack-protector-strong LINK @ "!as-needed")
     set_tests_properties(letter-codes-foreign-refuses-host PROPERTIES PASS_REGULAR_EXPRESSION
         "runs under ${letter_codes_${target}_emulator}\n.*is not for ${letter_codes_${target}_elf_machine}: .*\
-is not static: it needs \\[libc\\.so\\.6\\].*lacks -fstack-protector-strong: .*holds as-needed: ")
+${endian}is not static: it needs \\[libc\\.so\\.6\\].*lacks -fstack-protector-strong: .*holds as-needed: ")
+
+    # Seen to fail: a static program without read-only relocations, -z norelro last on its link line.
+    foreign_check(refuses-norelro "${letter_codes_work_tree}/${letter_codes_${host_target}_toolchain}"
+        -DLETTER_CODES_STATIC=ON -DCMAKE_CXX_STANDARD_LIBRARIES=-Wl,-z,norelro ${build}
+        ELF @ "${letter_codes_${host_target}_elf_machine}" "${letter_codes_${host_target}_byte_order}" static)
+    set_tests_properties(letter-codes-foreign-refuses-norelro PROPERTIES PASS_REGULAR_EXPRESSION
+        "letter-codes has no GNU_RELRO segment\n")
 
     # Seen to fail: a static tree at level 2, as where the C library lacks 3.
     foreign_check(refuses-fortify-2 "${letter_codes_work_tree}/${letter_codes_${host_target}_toolchain}"
