@@ -41,15 +41,25 @@ function(letter_codes_runner run reason)
     endif()
 endfunction()
 
-# letter_codes_skippable_test(NAME COMMAND...): a test that may exit 77.
+# letter_codes_skip_rule(NAME): the test NAME is skipped where it exits 77,
+# and fails there with LETTER_CODES_SKIP_IS_FAILURE, which it is given.
+function(letter_codes_skip_rule name)
+    if(LETTER_CODES_SKIP_IS_FAILURE)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT LETTER_CODES_SKIP_IS_FAILURE=1)
+    else()
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
+endfunction()
+
+# letter_codes_skippable_test(NAME COMMAND...): a test that may exit 77; a
+# skip leaves its note.
 function(letter_codes_skippable_test name)
     if(LETTER_CODES_SKIP_IS_FAILURE)
         add_test(NAME ${name} COMMAND ${ARGN})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT LETTER_CODES_SKIP_IS_FAILURE=1)
     else()
         add_test(NAME ${name} COMMAND sh "${letter_codes_skip_note_script}" "${letter_codes_skip_notes}" ${name} ${ARGN})
-        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
     endif()
+    letter_codes_skip_rule(${name})
 endfunction()
 
 # letter_codes_unrunnable_test(NAME REASON): the test NAME, which cannot run
