@@ -2,11 +2,21 @@
 # SPDX-License-Identifier: MIT
 # Prints the listing of a release's DIST folder: each file's name, then,
 # indented, its members with modes, owners, sizes and times, a .deb's control
-# fields, an .rpm's header fields and files, each program's ELF or PE headers.
+# fields, an .rpm's header fields and files, each program's ELF or PE headers;
+# a repository's files each by its path, with its indexes' fields, and whether
+# each package in it has the bytes of the release's own.
 # Checksums are left out, and what a toolchain or C library update changes
 # is "*": a program's size, an .rpm's Size, the versions of what is linked
 # in, in the names of its source's files too; Installed-Size is recomputed
-# from the data member. The version is VERSION. To accept a change to what the release ships:
+# from the data member. The version is VERSION.
+# Each kind of file is stated once: files whose names differ only in one
+# target's value of a column of cmake/release-targets.txt (target, deb-arch,
+# rpm-arch) are listed as "NAME for COLUMN in VALUE...", the value written as
+# the column's name in capitals (DEB-ARCH) in NAME and in the lines they share.
+# A line that not all have is led by its file's "VALUE:", where it falls, and
+# "VALUE lacks: LINE" says that one file lacks a line all the others have, so
+# that a change to one file shows as that file's.
+# To accept a change to what the release ships:
 #   tests/checks/release/listing.bash DIST >tests/checks/release/listing.txt
 set -euo pipefail
 me=listing.bash
@@ -163,15 +173,11 @@ repository() {
     done
 }
 
-# fold_kinds COLUMN... : the listing on stdin with each kind of file stated once. The files of
-# a kind are those whose names differ only in one target's value of one COLUMN of the targets
-# table: their lines, that value in them as the column's name in capitals, are stated once
-# under the kind's name, and each file's own lines are put where they fall, led by its value;
-# "VALUE lacks: LINE" where a file lacks a line that all others have, so that a change to
-# one file shows as that file's.
+# fold_kinds COLUMN...: the listing on stdin, each kind of file stated once (see above) by these
+# columns of the targets table.
 fold_kinds() {
     release_targets all "$@" >"$work/targets"
-    # Python reads its program on stdin.
+    # The listing goes in a file, as Python reads its program on stdin.
     cat >"$work/unfolded"
     python3 - "$work/unfolded" "$work/targets" "$@" <<'EOF'
 import collections, difflib, re, sys
@@ -204,8 +210,11 @@ for at, kind in enumerate(chosen):
         members[kind[:2]].append(at)
 # keyed LINES: each line with how many of the same line come before it.
 def keyed(lines):
-    seen = collections.Counter()
-    return [(line, seen.update([line]) or seen[line]) for line in lines]
+    seen, keys = collections.Counter(), []
+    for line in lines:
+        seen[line] += 1
+        keys.append((line, seen[line]))
+    return keys
 def fold(column, name, group):
     placeholder = column.upper()
     values = [value for value, _ in group]
@@ -217,6 +226,7 @@ def fold(column, name, group):
     shared = {key for key, count in counts.items() if count >= needed}
     reference = max((keyed(lines) for _, lines in group), key=lambda keys: len(shared.intersection(keys)))
     common = [line for line, seen in reference if (line, seen) in shared]
+    # Each file's own lines, by the common line they come before, and the common lines it lacks.
     own = [collections.defaultdict(list) for _ in group]
     lacks = [set() for _ in group]
     for at, (_, lines) in enumerate(group):
@@ -225,15 +235,15 @@ def fold(column, name, group):
                 own[at][first] += lines[start:end]
                 lacks[at].update(range(first, last))
     width = max(map(len, values)) + 1
-    for line in range(len(common) + 1):
+    for index in range(len(common) + 1):
         for at, value in enumerate(values):
-            for text in own[at][line]:
-                print(f"  {value + ':':<{width}} {text[2:]}")
-        if line < len(common):
+            for line in own[at][index]:
+                print(f"  {value + ':':<{width}} {line[2:]}")
+        if index < len(common):
             for at, value in enumerate(values):
-                if line in lacks[at]:
-                    print(f"  {value} lacks: {common[line][2:]}")
-            print(common[line])
+                if index in lacks[at]:
+                    print(f"  {value} lacks: {common[index][2:]}")
+            print(common[index])
 for at, (name, lines) in enumerate(files):
     group = members[chosen[at][:2]] if chosen[at] else [at]
     if len(group) < 2:
