@@ -407,7 +407,7 @@ listing)
             "cp '$folder/listing.txt' '$here/listing.txt'"
     # Three .debs, stated once as a kind; in bad, the first has a wrong Installed-Size, which shows as its own.
     mkdir good bad
-    find "$made/dist" -name '*.deb' | sort | head -n 3 | xargs cp -t good
+    find "$made/dist" -maxdepth 1 -name '*.deb' -print0 | sort -z | head -z -n 3 | xargs -0 cp -t good
     cp good/*.deb bad/
     deb=$(find good -name '*.deb' | sort | head -n 1)
     repacked "$deb" "bad/${deb##*/}" 's/^Installed-Size: .*/Installed-Size: 1/'
