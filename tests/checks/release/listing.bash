@@ -155,7 +155,7 @@ repository() {
         case $path in
         *.deb | *.rpm)
             cmp -s "$1/$path" "$dist/${path##*/}" && echo "  the same bytes as ${path##*/}" ||
-                echo "  other bytes than ${path##*/}"
+                echo "  NOT the same bytes as ${path##*/}"
             ;;
         dists/stable/Release) sed -n '/^\(MD5Sum\|SHA1\|SHA256\|SHA512\):/d; /^[A-Za-z-]*:/s/^/  /p' "$1/$path" ;;
         */Packages)
@@ -163,7 +163,7 @@ repository() {
                 /^[A-Za-z-]+:/s/^/  /p' "$1/$path"
             ;;
         */Packages.gz)
-            zcat "$1/$path" | cmp -s - "$1/${path%.gz}" && echo "  Packages, gzipped" || echo "  not Packages, gzipped"
+            zcat "$1/$path" | cmp -s - "$1/${path%.gz}" && echo "  Packages, gzipped" || echo "  NOT Packages, gzipped"
             ;;
         repodata/repomd.xml)
             sed -n -e 's/^ *<revision>\(.*\)<\/revision>/  revision \1/p' \
@@ -230,7 +230,7 @@ def fold(column, name, group):
     own = [collections.defaultdict(list) for _ in group]
     lacks = [set() for _ in group]
     for at, (_, lines) in enumerate(group):
-        for tag, first, last, start, end in difflib.SequenceMatcher(None, common, lines, False).get_opcodes():
+        for tag, first, last, start, end in difflib.SequenceMatcher(None, common, lines, autojunk=False).get_opcodes():
             if tag != "equal":
                 own[at][first] += lines[start:end]
                 lacks[at].update(range(first, last))
