@@ -12,7 +12,7 @@
 # Each kind of file is stated once: files whose names differ only in one
 # target's value of a column of cmake/release-targets.txt (target, deb-arch,
 # rpm-arch) are listed as "NAME for COLUMN in VALUE...", the value written as
-# the column's name in capitals (DEB-ARCH) in NAME and in the lines they share.
+# the column's name in capitals (DEB-ARCH) in NAME and in their lines.
 # A line that not all have is led by its file's "VALUE:", where it falls, and
 # "VALUE lacks: LINE" says that one file lacks a line all the others have, so
 # that a change to one file shows as that file's.
