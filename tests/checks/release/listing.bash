@@ -2,11 +2,21 @@
 # SPDX-License-Identifier: MIT
 # Prints the listing of a release's DIST folder: each file's name, then,
 # indented, its members with modes, owners, sizes and times, a .deb's control
-# fields, an .rpm's header fields and files, each program's ELF or PE headers.
+# fields, an .rpm's header fields and files, each program's ELF or PE headers;
+# a repository's files each by its path, with its indexes' fields, and whether
+# each package in it has the bytes of the release's own.
 # Checksums are left out, and what a toolchain or C library update changes
 # is "*": a program's size, an .rpm's Size, the versions of what is linked
 # in, in the names of its source's files too; Installed-Size is recomputed
-# from the data member. The version is VERSION. To accept a change to what the release ships:
+# from the data member. The version is VERSION.
+# Each kind of file is stated once: files whose names differ only in one
+# target's value of a column of cmake/release-targets.txt (target, deb-arch,
+# rpm-arch) are listed as "NAME for COLUMN in VALUE...", the value written as
+# the column's name in capitals (DEB-ARCH) in NAME and in their lines.
+# A line that not all have is led by its file's "VALUE:", where it falls, and
+# "VALUE lacks: LINE" says that one file lacks a line all the others have, so
+# that a change to one file shows as that file's.
+# To accept a change to what the release ships:
 #   tests/checks/release/listing.bash DIST >tests/checks/release/listing.txt
 set -euo pipefail
 me=listing.bash
@@ -136,63 +146,179 @@ unpacked() {
     programs "$work/unpacked"
 }
 
-for file in "$dist"/*; do
-    name=${file##*/}
-    echo "$name"
-    case $name in
-    *.tar.gz)
-        echo "  gzip header: $(od -An -tx1 -j3 -N7 "$file" | sed 's/^ //') (flags, time, level, system)"
-        if [ "$name" = "letter-codes-$version.tar.gz" ]; then
-            # Every commit changes the sizes, this file's own among them.
-            tar -tvzf "$file" --full-time --numeric-owner | members all | sed 's/^/  /'
-            echo "  release date: $(tar -xzOf "$file" "letter-codes-$version/cmake/release-date.cmake" |
-                sed -n 's/^set(letter_codes_commit_time "\(.*\)")$/\1/p')"
-        else
-            tar -tvzf "$file" --full-time --numeric-owner | members | sed 's/^/  /'
-            unpacked tar -xzf "$file" -C "$work/unpacked"
+# repository FOLDER: each file of FOLDER (a repository) as FOLDER/PATH, and what the indexes
+# say but checksums and sizes.
+repository() {
+    local path
+    (cd "$1" && find . -type f -printf '%P\n' | sort) | while read -r path; do
+        sed -E 's|/repodata/[0-9a-f]{64}-|/repodata/*-|' <<<"${1##*/}/$path"
+        case $path in
+        *.deb | *.rpm)
+            cmp -s "$1/$path" "$dist/${path##*/}" && echo "  the same bytes as ${path##*/}" ||
+                echo "  NOT the same bytes as ${path##*/}"
+            ;;
+        dists/stable/Release) sed -n '/^\(MD5Sum\|SHA1\|SHA256\|SHA512\):/d; /^[A-Za-z-]*:/s/^/  /p' "$1/$path" ;;
+        */Packages)
+            sed -E -n '/^(MD5sum|SHA1|SHA256|SHA512|Size|Installed-Size):/d; s/\(= [^)]*\)/(= *)/
+                /^[A-Za-z-]+:/s/^/  /p' "$1/$path"
+            ;;
+        */Packages.gz)
+            zcat "$1/$path" | cmp -s - "$1/${path%.gz}" && echo "  Packages, gzipped" || echo "  NOT Packages, gzipped"
+            ;;
+        repodata/repomd.xml)
+            sed -n -e 's/^ *<revision>\(.*\)<\/revision>/  revision \1/p' \
+                -e 's/^ *<data type="\(.*\)">/  data \1/p' "$1/$path"
+            ;;
+        esac
+    done
+}
+
+# fold_kinds COLUMN...: the listing on stdin, each kind of file stated once (see above) by these
+# columns of the targets table.
+fold_kinds() {
+    release_targets all "$@" >"$work/targets"
+    # The listing goes in a file, as Python reads its program on stdin.
+    cat >"$work/unfolded"
+    python3 - "$work/unfolded" "$work/targets" "$@" <<'EOF'
+import collections, difflib, re, sys
+listing, table, columns = sys.argv[1], sys.argv[2], sys.argv[3:]
+rows = [line.rstrip("\n").split("\t") for line in open(table, encoding="utf-8")]
+files = []
+for line in open(listing, encoding="utf-8").read().splitlines():
+    if line.startswith("  ") and files:
+        files[-1][1].append(line)
+    else:
+        files.append((line, []))
+def word(value):
+    return re.compile(r"(?<![A-Za-z0-9])" + re.escape(value) + r"(?![A-Za-z0-9])")
+# Each file's kinds: for each column of which one target's value is in its name, the column,
+# the name with that value as the column's placeholder, and the value.
+def kinds(name, lines):
+    for at, column in enumerate(columns):
+        values = {row[at] for row in rows} - {"-"}
+        found = [value for value in values if word(value).search(name)]
+        placeholder = column.upper()
+        if len(found) == 1 and not any(placeholder in line for line in [name, *lines]):
+            yield column, word(found[0]).sub(placeholder, name), found[0]
+# Each file is of the kind that takes in the most files, the first column on a tie.
+found = [list(kinds(name, lines)) for name, lines in files]
+size = collections.Counter(kind[:2] for each in found for kind in each)
+chosen = [max(each, key=lambda kind: size[kind[:2]], default=None) for each in found]
+members = collections.defaultdict(list)
+for at, kind in enumerate(chosen):
+    if kind:
+        members[kind[:2]].append(at)
+# keyed LINES: each line with how many of the same line come before it.
+def keyed(lines):
+    seen, keys = collections.Counter(), []
+    for line in lines:
+        seen[line] += 1
+        keys.append((line, seen[line]))
+    return keys
+def fold(column, name, group):
+    placeholder = column.upper()
+    values = [value for value, _ in group]
+    print(name, "for", placeholder, "in", *values)
+    # The lines all files have, or all but one of three or more, in the order of the file
+    # that has most of them.
+    counts = collections.Counter(key for _, lines in group for key in set(keyed(lines)))
+    needed = len(group) - (len(group) > 2)
+    shared = {key for key, count in counts.items() if count >= needed}
+    reference = max((keyed(lines) for _, lines in group), key=lambda keys: len(shared.intersection(keys)))
+    common = [line for line, seen in reference if (line, seen) in shared]
+    # Each file's own lines, by the common line they come before, and the common lines it lacks.
+    own = [collections.defaultdict(list) for _ in group]
+    lacks = [set() for _ in group]
+    for at, (_, lines) in enumerate(group):
+        for tag, first, last, start, end in difflib.SequenceMatcher(None, common, lines, autojunk=False).get_opcodes():
+            if tag != "equal":
+                own[at][first] += lines[start:end]
+                lacks[at].update(range(first, last))
+    width = max(map(len, values)) + 1
+    for index in range(len(common) + 1):
+        for at, value in enumerate(values):
+            for line in own[at][index]:
+                print(f"  {value + ':':<{width}} {line[2:]}")
+        if index < len(common):
+            for at, value in enumerate(values):
+                if index in lacks[at]:
+                    print(f"  {value} lacks: {common[index][2:]}")
+            print(common[index])
+for at, (name, lines) in enumerate(files):
+    group = members[chosen[at][:2]] if chosen[at] else [at]
+    if len(group) < 2:
+        print(name, *lines, sep="\n")
+    elif at == group[0]:
+        column, kind, _ = chosen[at]
+        fold(column, kind, [(chosen[each][2], [word(chosen[each][2]).sub(column.upper(), line)
+                                                for line in files[each][1]]) for each in group])
+EOF
+}
+
+# describe: each file of DIST, and what it holds, as the header says.
+describe() {
+    local file name kib document what fields
+    for file in "$dist"/*; do
+        name=${file##*/}
+        if [ -d "$file" ]; then
+            repository "$file"
+            continue
         fi
-        ;;
-    *.zip)
-        zipinfo -lT "$file" | awk -v varying="$varying" 'NF >= 9 && $1 ~ /^[-d]/ { exe = $9 ~ varying
-            print "  " $1, $2, $3, exe ? "*" : $4, $5, exe ? "*" : $6, $7, substr($8, 1, 4) "-" substr($8, 5, 2) "-" \
-                substr($8, 7, 2) "T" substr($8, 10, 2) ":" substr($8, 12, 2) ":" substr($8, 14, 2), $9 }'
-        unpacked unzip -q "$file" -d "$work/unpacked"
-        ;;
-    *.deb)
-        echo "  ar members: $(ar t "$file" | paste -sd' ')"
-        dpkg-deb --fsys-tarfile "$file" | tar -tv --full-time --numeric-owner >"$work/data"
-        # Each file in KiB, rounded up, and 1 for each folder but the top.
-        kib=$(awk '$1 ~ /^d/ && $6 != "./" { kib++ } $1 ~ /^-/ { kib += int(($3 + 1023) / 1024) }
-            END { print kib + 0 }' "$work/data")
-        dpkg-deb -f "$file" | awk -v kib="$kib" '/^Installed-Size:/ {
-                $0 = "Installed-Size: " ($2 == kib ? "as its data member needs" : $2 ", where its data needs " kib) }
-            /^Built-Using:/ { gsub(/\(= [^)]*\)/, "(= *)") } /./ { print "  control " $0 }'
-        # The control file's size follows Installed-Size and Built-Using.
-        dpkg-deb --ctrl-tarfile "$file" | tar -tv --full-time --numeric-owner | members all |
-            sed 's/^/  control.tar: /'
-        members <"$work/data" | sed 's/^/  data.tar: /'
-        unpacked dpkg-deb -x "$file" "$work/unpacked"
-        for document in copyright changelog.gz; do
-            echo "  $document: $(zcat -f "$work/unpacked/usr/share/doc/letter-codes/$document" 2>&1 | head -n 1)"
-        done
-        ;;
-    *.rpm)
-        ln -sf "$file" "$work/package.rpm"
-        rpm -qip | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
-        echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}')" +%FT%T)"
-        for what in provides requires conflicts obsoletes changelog; do
-            rpm -qp "--$what" | sed -e '/^$/d' -e 's/bundled(\([^)]*\)) = .*/bundled(\1) = */' \
-                -e "s/^/  $what: /"
-        done
-        # Each file, then its flags: %doc, %license...
-        fields='%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILEMTIMES} %{FILENAMES}'
-        rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" |
-            awk -v varying="$varying" '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
-                print "  file:", $1, $2, $5 ~ varying ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
-        unpacked bsdtar -xf "$file" -C "$work/unpacked"
-        ;;
-    *.json)
-        python3 - "$file" "$dist" <<'EOF'
+        echo "$name"
+        case $name in
+        *.tar.gz)
+            echo "  gzip header: $(od -An -tx1 -j3 -N7 "$file" | sed 's/^ //') (flags, time, level, system)"
+            if [ "$name" = "letter-codes-$version.tar.gz" ]; then
+                # Every commit changes the sizes, this file's own among them.
+                tar -tvzf "$file" --full-time --numeric-owner | members all | sed 's/^/  /'
+                echo "  release date: $(tar -xzOf "$file" "letter-codes-$version/cmake/release-date.cmake" |
+                    sed -n 's/^set(letter_codes_commit_time "\(.*\)")$/\1/p')"
+            else
+                tar -tvzf "$file" --full-time --numeric-owner | members | sed 's/^/  /'
+                unpacked tar -xzf "$file" -C "$work/unpacked"
+            fi
+            ;;
+        *.zip)
+            zipinfo -lT "$file" | awk -v varying="$varying" 'NF >= 9 && $1 ~ /^[-d]/ { exe = $9 ~ varying
+                print "  " $1, $2, $3, exe ? "*" : $4, $5, exe ? "*" : $6, $7, substr($8, 1, 4) "-" substr($8, 5, 2) "-" \
+                    substr($8, 7, 2) "T" substr($8, 10, 2) ":" substr($8, 12, 2) ":" substr($8, 14, 2), $9 }'
+            unpacked unzip -q "$file" -d "$work/unpacked"
+            ;;
+        *.deb)
+            echo "  ar members: $(ar t "$file" | paste -sd' ')"
+            dpkg-deb --fsys-tarfile "$file" | tar -tv --full-time --numeric-owner >"$work/data"
+            # Each file in KiB, rounded up, and 1 for each folder but the top.
+            kib=$(awk '$1 ~ /^d/ && $6 != "./" { kib++ } $1 ~ /^-/ { kib += int(($3 + 1023) / 1024) }
+                END { print kib + 0 }' "$work/data")
+            dpkg-deb -f "$file" | awk -v kib="$kib" '/^Installed-Size:/ {
+                    $0 = "Installed-Size: " ($2 == kib ? "as its data member needs" : $2 ", where its data needs " kib) }
+                /^Built-Using:/ { gsub(/\(= [^)]*\)/, "(= *)") } /./ { print "  control " $0 }'
+            # The control file's size follows Installed-Size and Built-Using.
+            dpkg-deb --ctrl-tarfile "$file" | tar -tv --full-time --numeric-owner | members all |
+                sed 's/^/  control.tar: /'
+            members <"$work/data" | sed 's/^/  data.tar: /'
+            unpacked dpkg-deb -x "$file" "$work/unpacked"
+            for document in copyright changelog.gz; do
+                echo "  $document: $(zcat -f "$work/unpacked/usr/share/doc/letter-codes/$document" 2>&1 | head -n 1)"
+            done
+            ;;
+        *.rpm)
+            ln -sf "$file" "$work/package.rpm"
+            rpm -qip | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
+            echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}')" +%FT%T)"
+            for what in provides requires conflicts obsoletes changelog; do
+                rpm -qp "--$what" | sed -e '/^$/d' -e 's/bundled(\([^)]*\)) = .*/bundled(\1) = */' \
+                    -e "s/^/  $what: /"
+            done
+            # Each file, then its flags: %doc, %license...
+            fields='%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILEMTIMES} %{FILENAMES}'
+            rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" |
+                awk -v varying="$varying" '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
+                    print "  file:", $1, $2, $5 ~ varying ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
+            unpacked bsdtar -xf "$file" -C "$work/unpacked"
+            ;;
+        *.json)
+            python3 - "$file" "$dist" <<'EOF'
 import hashlib, json, os, sys
 try:
     doc = json.load(open(sys.argv[1], encoding="utf-8"))
@@ -210,26 +336,15 @@ for entry in doc.get("files", []):
 for package in doc.get("packages", []):
     print("  package", package.get("name"), package.get("licenseDeclared"))
 EOF
-        ;;
-    # The repositories: each file, and what their indexes say but checksums and sizes.
-    apt)
-        (cd "$file" && find . -type f -printf '%P\n' | sort) | sed 's/^/  file /'
-        sed -n '/^\(MD5Sum\|SHA1\|SHA256\|SHA512\):/d; /^[A-Za-z-]*:/s/^/  Release /p' "$file/dists/stable/Release"
-        for index in "$file"/dists/stable/main/binary-*/Packages; do
-            sed -E -n '/^(MD5sum|SHA1|SHA256|SHA512|Size|Installed-Size):/d; s/\(= [^)]*\)/(= *)/
-                /^[A-Za-z-]+:/s|^|  '"${index#"$file/dists/stable/"}"' |p' "$index"
-        done
-        ;;
-    rpm)
-        (cd "$file" && find . -type f -printf '%P\n' | sort) |
-            sed -E 's|^repodata/[0-9a-f]{64}-|repodata/*-|; s/^/  file /'
-        sed -n -e 's/^ *<revision>\(.*\)<\/revision>/  repomd.xml revision \1/p' \
-            -e 's/^ *<data type="\(.*\)">/  repomd.xml data \1/p' "$file/repodata/repomd.xml"
-        ;;
-    # Its fields, but for the tools of no Debian package, which only some builders have.
-    *.buildinfo) sed -n '/^Unpackaged-Build-Tools:/d; s/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
-    esac
-done | sed "s/${version//./\\.}/VERSION/g" |
+            ;;
+        # Its fields, but for the tools of no Debian package, which only some builders have.
+        *.buildinfo) sed -n '/^Unpackaged-Build-Tools:/d; s/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
+        esac
+    done
+}
+
+describe | sed "s/${version//./\\.}/VERSION/g" |
     # A Debian source package's revision, in its files' names, is "*", each such line shown once.
     sed -E 's/\b([a-z0-9][a-z0-9.+-]*)_[0-9][^ _/]*\.(dsc|debian\.tar\.[a-z0-9]+|orig\.tar\.[a-z0-9]+)/\1_*.\2/g' |
-    awk '!/_\*\.(dsc|debian|orig)/ || !seen[$0]++'
+    awk '!/_\*\.(dsc|debian|orig)/ || !seen[$0]++' |
+    fold_kinds target deb-arch rpm-arch
