@@ -40,24 +40,30 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     set(letter_codes_components_file "${PROJECT_BINARY_DIR}/letter-codes-components.json")
     file(REMOVE_RECURSE "${PROJECT_BINARY_DIR}/letter-codes-bundled" "${letter_codes_components_file}")
     if(NOT letter_codes_is_top_level OR NOT (MINGW OR (LETTER_CODES_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")))
-        unset(letter_codes_components_file)
+        set(letter_codes_components_file "")
         return()
     endif()
     find_program(LETTER_CODES_DPKG_QUERY dpkg-query)
     if(NOT LETTER_CODES_DPKG_QUERY)
         message(STATUS "letter-codes: without dpkg-query, the libraries linked into the program are not declared")
-        unset(letter_codes_components_file)
+        set(letter_codes_components_file "")
         return()
     endif()
     # The link runs in the build folder, whose path a link option could not always hold (a "$" in it).
     target_link_options(letter-codes PRIVATE "LINKER:-Map=letter-codes.map")
+    # What the step needs of the configure, by the same names; one not set is passed empty.
+    set(passed "")
+    foreach(name IN ITEMS CMAKE_SYSROOT CMAKE_CXX_COMPILER CMAKE_LINKER CMAKE_STRIP LETTER_CODES_DPKG_QUERY
+            PROJECT_VERSION PROJECT_SOURCE_DIR letter_codes_toolchain_file)
+        set(value "")
+        if(DEFINED ${name})
+            set(value "${${name}}")
+        endif()
+        list(APPEND passed "-D${name}=${value}")
+    endforeach()
     add_custom_command(OUTPUT "${letter_codes_components_file}" VERBATIM
         COMMAND "${CMAKE_COMMAND}" "-Dmap=${PROJECT_BINARY_DIR}/letter-codes.map"
-            "-Dcomponents_file=${letter_codes_components_file}" "-DCMAKE_SYSROOT=${CMAKE_SYSROOT}"
-            "-DLETTER_CODES_DPKG_QUERY=${LETTER_CODES_DPKG_QUERY}" "-DPROJECT_VERSION=${PROJECT_VERSION}"
-            "-DPROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "-Dletter_codes_toolchain_file=${letter_codes_toolchain_file}"
-            "-Dcompiler=${CMAKE_CXX_COMPILER}" "-Dlinker=${CMAKE_LINKER}" "-Dstrip=${CMAKE_STRIP}"
-            -P "${CMAKE_CURRENT_LIST_FILE}"
+            "-Dcomponents_file=${letter_codes_components_file}" ${passed} -P "${CMAKE_CURRENT_LIST_FILE}"
         DEPENDS letter-codes "${CMAKE_CURRENT_LIST_FILE}"
         COMMENT "Finding the libraries linked into letter-codes")
     add_custom_target(letter-codes-components ALL DEPENDS "${letter_codes_components_file}")
@@ -273,8 +279,8 @@ function(letter_codes_write_components)
     string(JSON json SET "${json}" linked_files "${linked_files}")
     file(SHA256 "${map}" map_sha256)
     set(names bundled map map_sha256 compiler linker strip cmake_root source_dir sysroot)
-    set(values "${letter_codes_bundled}" "${map}" "${map_sha256}" "${compiler}" "${linker}" "${strip}" "${CMAKE_ROOT}"
-        "${PROJECT_SOURCE_DIR}" "${CMAKE_SYSROOT}")
+    set(values "${letter_codes_bundled}" "${map}" "${map_sha256}" "${CMAKE_CXX_COMPILER}" "${CMAKE_LINKER}"
+        "${CMAKE_STRIP}" "${CMAKE_ROOT}" "${PROJECT_SOURCE_DIR}" "${CMAKE_SYSROOT}")
     foreach(name value IN ZIP_LISTS names values)
         letter_codes_json_string("${value}" value)
         string(JSON json SET "${json}" ${name} "${value}")
