@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Read by cpack as it starts each generator (CPACK_PROJECT_CONFIG_FILE): chooses the date every file in the
-# package carries, finds the tools the other packaging scripts run, and writes the .rpm's changelog.
+# package carries, finds the tools the other packaging scripts run, reads what the build found linked into the
+# program, and writes the .rpm's changelog.
 include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-date.cmake)
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
@@ -91,10 +92,10 @@ endfunction()
 # component INDEX (of CPACK_LETTER_CODES_COMPONENT_INDEXES), named as the field: component, version, licence,
 # package, package_version, source, source_version.
 macro(letter_codes_component index)
-    letter_codes_json_indexes("${CPACK_LETTER_CODES_COMPONENTS_JSON}" "components;${index}" component_fields)
-    foreach(component_field IN LISTS component_fields)
+    letter_codes_json_indexes("${CPACK_LETTER_CODES_COMPONENTS_JSON}" "components;${index}" component_members)
+    foreach(component_member IN LISTS component_members)
         string(JSON component_field MEMBER "${CPACK_LETTER_CODES_COMPONENTS_JSON}" components ${index}
-            ${component_field})
+            ${component_member})
         string(JSON ${component_field} GET "${CPACK_LETTER_CODES_COMPONENTS_JSON}" components ${index}
             ${component_field})
     endforeach()
