@@ -1,11 +1,20 @@
 # SPDX-License-Identifier: MIT
-# What a static Linux program (LETTER_CODES_STATIC) or a MinGW one holds besides its own code: its link is done
-# once more with a link map, whose archives and start files are traced to their Debian packages (a sysroot's
-# by SYSROOT/letter-codes-sysroot.txt, the system's by dpkg-query), and the build checks its own map against
-# it. Writes PROJECT_BINARY_DIR/letter-codes-components.txt, a line a component, tab-separated:
-#   COMPONENT UPSTREAM-VERSION SPDX-LICENSE DEBIAN-PACKAGE:ARCH DEBIAN-VERSION SOURCE-PACKAGE SOURCE-VERSION
-# and in letter-codes-bundled/ a note on them (COMPONENTS), their Debian copyright files (COMPONENT.copyright)
-# and licence texts; sets letter_codes_components to the lines and letter_codes_bundled_files to those files.
+# What a static Linux program (LETTER_CODES_STATIC) or a MinGW one holds besides its own code. The program's
+# link writes its map, letter-codes.map; a build step after each link runs this file as a script (cmake -P),
+# which traces the archives and start files of that map to their Debian packages (a sysroot's by
+# SYSROOT/letter-codes-sysroot.txt, the system's by dpkg-query) and writes what it found once, in
+# PROJECT_BINARY_DIR/letter-codes-components.json, for packaging (cmake/packaging-generator.cmake, at cpack
+# time) and tools/release-record:
+#   components     a component an object: component, version (upstream), licence (SPDX), package
+#                  (Debian's, PACKAGE:ARCH), package_version, source (Debian's source package), source_version
+#   bundled        the folder letter-codes-bundled/, which holds a note on them (COMPONENTS), their Debian
+#                  copyright files (COMPONENT.copyright) and licence texts
+#   bundled_files  the names of those files
+#   linked_files   the archives and start files the program was linked from, resolved and sorted
+#   map, map_sha256  the map they were read from and its SHA-256, by which packaging tells a stale file
+#   compiler, linker, strip, cmake_root, source_dir, sysroot
+#                  what built the program, from where, for the build record
+# Included by CMakeLists.txt, it adds that step, which the target letter-codes-components runs with "all".
 
 # letter_codes_linked_files(MAP VARIABLE): the archives and start files that the link in MAP (GNU ld's -Map)
 # took something from, resolved and sorted.
@@ -26,32 +35,66 @@ function(letter_codes_linked_files map variable)
     set(${variable} "${files}" PARENT_SCOPE)
 endfunction()
 
-# Run by the build after the link (cmake -P): the program links what was declared, or the build fails.
-if(CMAKE_SCRIPT_MODE_FILE)
-    letter_codes_linked_files("${map}" linked)
-    file(STRINGS "${declared}" declared)
-    if(NOT linked STREQUAL declared)
-        list(REMOVE_ITEM linked ${declared})
-        message(FATAL_ERROR "letter-codes: the program links what cmake/components.cmake did not (${linked}): "
-            "its link must be the program's")
+# At configure time: the link writes its map, and the build step runs this file on it.
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set(letter_codes_components_file "${PROJECT_BINARY_DIR}/letter-codes-components.json")
+    file(REMOVE_RECURSE "${PROJECT_BINARY_DIR}/letter-codes-bundled" "${letter_codes_components_file}")
+    if(NOT letter_codes_is_top_level OR NOT (MINGW OR (LETTER_CODES_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")))
+        set(letter_codes_components_file "")
+        return()
     endif()
+    find_program(LETTER_CODES_DPKG_QUERY dpkg-query)
+    if(NOT LETTER_CODES_DPKG_QUERY)
+        message(STATUS "letter-codes: without dpkg-query, the libraries linked into the program are not declared")
+        set(letter_codes_components_file "")
+        return()
+    endif()
+    # The link runs in the build folder, whose path a link option could not always hold (a "$" in it).
+    target_link_options(letter-codes PRIVATE "LINKER:-Map=letter-codes.map")
+    # What the step needs of the configure, by the same names; one not set is passed empty.
+    set(passed "")
+    foreach(name IN ITEMS CMAKE_SYSROOT CMAKE_CXX_COMPILER CMAKE_LINKER CMAKE_STRIP LETTER_CODES_DPKG_QUERY
+            PROJECT_VERSION PROJECT_SOURCE_DIR letter_codes_toolchain_file)
+        set(value "")
+        if(DEFINED ${name})
+            set(value "${${name}}")
+        endif()
+        list(APPEND passed "-D${name}=${value}")
+    endforeach()
+    add_custom_command(OUTPUT "${letter_codes_components_file}" VERBATIM
+        COMMAND "${CMAKE_COMMAND}" "-Dmap=${PROJECT_BINARY_DIR}/letter-codes.map"
+            "-Dcomponents_file=${letter_codes_components_file}" ${passed} -P "${CMAKE_CURRENT_LIST_FILE}"
+        DEPENDS letter-codes "${CMAKE_CURRENT_LIST_FILE}"
+        COMMENT "Finding the libraries linked into letter-codes")
+    add_custom_target(letter-codes-components ALL DEPENDS "${letter_codes_components_file}")
     return()
 endif()
 
-# The names of a line's fields, for the loops that read them.
+# letter_codes_json_string(VALUE VARIABLE): VALUE as a JSON string.
+function(letter_codes_json_string value variable)
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    string(REPLACE "\t" "\\t" value "${value}")
+    string(REPLACE "\n" "\\n" value "${value}")
+    string(REPLACE "\r" "\\r" value "${value}")
+    set(${variable} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+# letter_codes_json_strings(LIST VARIABLE): the items of LIST as a JSON array of strings.
+function(letter_codes_json_strings items variable)
+    set(array "")
+    foreach(item IN LISTS items)
+        letter_codes_json_string("${item}" item)
+        list(APPEND array "${item}")
+    endforeach()
+    list(JOIN array ", " array)
+    set(${variable} "[${array}]" PARENT_SCOPE)
+endfunction()
+
+# The names of a component's fields, in the order its tab-separated line below holds them.
 set(letter_codes_component_fields component version licence package package_version source source_version)
-set(letter_codes_components "")
-set(letter_codes_bundled_files "")
-set(letter_codes_bundled "${PROJECT_BINARY_DIR}/letter-codes-bundled")
-file(REMOVE_RECURSE "${letter_codes_bundled}" "${PROJECT_BINARY_DIR}/letter-codes-components.txt")
-if(NOT letter_codes_is_top_level OR NOT (MINGW OR (LETTER_CODES_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")))
-    return()
-endif()
-find_program(LETTER_CODES_DPKG_QUERY dpkg-query)
-if(NOT LETTER_CODES_DPKG_QUERY)
-    message(STATUS "letter-codes: without dpkg-query, the libraries linked into the program are not declared")
-    return()
-endif()
+cmake_path(GET components_file PARENT_PATH letter_codes_bundled)
+cmake_path(APPEND letter_codes_bundled letter-codes-bundled)
 
 # letter_codes_package_of(FILE VARIABLE): the line of FILE's Debian package, as the sysroot's file has it.
 function(letter_codes_package_of file variable)
@@ -135,30 +178,10 @@ function(letter_codes_source_note variable)
     set(${variable} "${note}" PARENT_SCOPE)
 endfunction()
 
-function(letter_codes_find_components)
-    set(dir "${PROJECT_BINARY_DIR}/CMakeFiles/letter-codes-components")
-    foreach(property IN ITEMS COMPILE_OPTIONS COMPILE_DEFINITIONS LINK_OPTIONS POSITION_INDEPENDENT_CODE)
-        get_target_property(${property} letter-codes ${property})
-        if(NOT ${property})
-            set(${property} "")
-        endif()
-    endforeach()
-    list(TRANSFORM COMPILE_DEFINITIONS PREPEND -D)
-    if(CMAKE_BUILD_TYPE)
-        set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
-    endif()
-    try_compile(LETTER_CODES_COMPONENTS_LINKED "${dir}" SOURCES "${PROJECT_SOURCE_DIR}/main.cpp"
-        CMAKE_FLAGS "-DCMAKE_POSITION_INDEPENDENT_CODE=${POSITION_INDEPENDENT_CODE}"
-        COMPILE_DEFINITIONS ${COMPILE_OPTIONS} ${COMPILE_DEFINITIONS}
-        LINK_OPTIONS ${LINK_OPTIONS} "LINKER:-Map=../../letter-codes.map"
-        CXX_STANDARD 17 OUTPUT_VARIABLE output)
-    if(NOT LETTER_CODES_COMPONENTS_LINKED)
-        message(FATAL_ERROR "letter-codes: linking the program to see what it holds failed:\n${output}")
-    endif()
-    letter_codes_linked_files("${dir}/letter-codes.map" files)
-    list(JOIN files "\n" declared)
-    file(WRITE "${dir}/linked-files.txt" "${declared}\n")
-
+# letter_codes_write_components(): the folder and the file, from the map.
+function(letter_codes_write_components)
+    file(REMOVE_RECURSE "${letter_codes_bundled}" "${components_file}")
+    letter_codes_linked_files("${map}" files)
     set(lines "")
     set(gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
     foreach(file IN LISTS files)
@@ -188,8 +211,6 @@ function(letter_codes_find_components)
     endforeach()
     list(REMOVE_DUPLICATES lines)
     list(SORT lines)
-    list(JOIN lines "\n" text)
-    file(WRITE "${PROJECT_BINARY_DIR}/letter-codes-components.txt" "${text}\n")
 
     # The note, each component's copyright file as Debian ships it, and the texts of the licences.
     set(note "This program is linked statically. Besides its own code (MIT, see LICENSE) it holds:\n")
@@ -237,14 +258,33 @@ function(letter_codes_find_components)
         "Their sources are the Debian source packages named above.\n")
     letter_codes_source_note(note)
     file(WRITE "${letter_codes_bundled}/COMPONENTS" "${note}")
-    set(letter_codes_components "${lines}" PARENT_SCOPE)
-    set(letter_codes_bundled_files COMPONENTS ${copies} ${texts} PARENT_SCOPE)
 
-    # The program's own link writes its map too, for the check above. Both links run in their build folder,
-    # whose path a link option could not always hold (a "$" in it).
-    target_link_options(letter-codes PRIVATE "LINKER:-Map=letter-codes.map")
-    add_custom_command(TARGET letter-codes POST_BUILD VERBATIM
-        COMMAND "${CMAKE_COMMAND}" "-Dmap=${PROJECT_BINARY_DIR}/letter-codes.map" "-Ddeclared=${dir}/linked-files.txt"
-            -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
+    # The file, written last: a step that failed leaves none, and runs again.
+    set(json "{\"components\": []}")
+    set(index 0)
+    foreach(line IN LISTS lines)
+        string(REPLACE "\t" ";" values "${line}")
+        set(object "{}")
+        foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
+            letter_codes_json_string("${value}" value)
+            string(JSON object SET "${object}" ${field} "${value}")
+        endforeach()
+        string(JSON json SET "${json}" components ${index} "${object}")
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set(bundled_files COMPONENTS ${copies} ${texts})
+    letter_codes_json_strings("${bundled_files}" bundled_files)
+    string(JSON json SET "${json}" bundled_files "${bundled_files}")
+    letter_codes_json_strings("${files}" linked_files)
+    string(JSON json SET "${json}" linked_files "${linked_files}")
+    file(SHA256 "${map}" map_sha256)
+    set(names bundled map map_sha256 compiler linker strip cmake_root source_dir sysroot)
+    set(values "${letter_codes_bundled}" "${map}" "${map_sha256}" "${CMAKE_CXX_COMPILER}" "${CMAKE_LINKER}"
+        "${CMAKE_STRIP}" "${CMAKE_ROOT}" "${PROJECT_SOURCE_DIR}" "${CMAKE_SYSROOT}")
+    foreach(name value IN ZIP_LISTS names values)
+        letter_codes_json_string("${value}" value)
+        string(JSON json SET "${json}" ${name} "${value}")
+    endforeach()
+    file(WRITE "${components_file}" "${json}\n")
 endfunction()
-letter_codes_find_components()
+letter_codes_write_components()

@@ -32,7 +32,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
             math(EXPR kib "${kib} + (${size} + 1023) / 1024")
         endforeach()
         string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
-        # The source of the C library linked into a static program (cmake/packaging.cmake).
+        # The source of the C library linked into a static program (cmake/packaging-generator.cmake).
         if(CPACK_LETTER_CODES_BUILT_USING)
             string(REGEX REPLACE "\n+$" "\nBuilt-Using: ${CPACK_LETTER_CODES_BUILT_USING}\n" control "${control}")
         endif()

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Read by cpack as it starts each generator (CPACK_PROJECT_CONFIG_FILE): chooses the date every file in the
-# package carries, finds the tools the other packaging scripts run, and writes the .rpm's changelog.
+# package carries, finds the tools the other packaging scripts run, reads what the build found linked into the
+# program, and writes the .rpm's changelog.
 include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-date.cmake)
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
@@ -73,6 +74,97 @@ endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
     find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
+
+# letter_codes_json_indexes(JSON KEY VARIABLE): the indexes of the array KEY of JSON, a list.
+function(letter_codes_json_indexes json key variable)
+    string(JSON count LENGTH "${json}" ${key})
+    set(indexes "")
+    if(count GREATER 0)
+        math(EXPR last "${count} - 1")
+        foreach(index RANGE ${last})
+            list(APPEND indexes ${index})
+        endforeach()
+    endif()
+    set(${variable} "${indexes}" PARENT_SCOPE)
+endfunction()
+
+# letter_codes_component(INDEX), also for packaging-stage.cmake: sets a variable for each field of the
+# component INDEX (of CPACK_LETTER_CODES_COMPONENT_INDEXES), named as the field: component, version, licence,
+# package, package_version, source, source_version.
+macro(letter_codes_component index)
+    letter_codes_json_indexes("${CPACK_LETTER_CODES_COMPONENTS_JSON}" "components;${index}" component_members)
+    foreach(component_member IN LISTS component_members)
+        string(JSON component_field MEMBER "${CPACK_LETTER_CODES_COMPONENTS_JSON}" components ${index}
+            ${component_member})
+        string(JSON ${component_field} GET "${CPACK_LETTER_CODES_COMPONENTS_JSON}" components ${index}
+            ${component_field})
+    endforeach()
+endmacro()
+
+# letter_codes_check_components(JSON), also for packaging-stage.cmake, after cpack's build and install: JSON,
+# CPACK_LETTER_CODES_COMPONENTS_FILE's text, is that of the program's last link, or cpack stops.
+function(letter_codes_check_components json)
+    string(JSON map GET "${json}" map)
+    string(JSON map_sha256 GET "${json}" map_sha256)
+    set(linked_sha256 "")
+    if(EXISTS "${map}")
+        file(SHA256 "${map}" linked_sha256)
+    endif()
+    if(NOT linked_sha256 STREQUAL map_sha256)
+        message(FATAL_ERROR "letter-codes: ${CPACK_LETTER_CODES_COMPONENTS_FILE} is not that of the program's last "
+            "link, whose map is ${map}: build the tree (cmake --build) before packing it.")
+    endif()
+endfunction()
+
+# The libraries linked into the program, as the build wrote them after its link (cmake/components.cmake): the
+# .rpm's licences, the bundled(NAME) it provides and its %license files, the .deb's Built-Using (glibc's
+# source) and, in packaging-stage.cmake, the copyright paragraphs and notes. A tree whose program was not
+# built, or was linked again since, is not packed.
+function(letter_codes_read_components)
+    set(licences MIT)
+    set(provides "")
+    set(indexes "")
+    set(bundled_files "")
+    set(file "${CPACK_LETTER_CODES_COMPONENTS_FILE}")
+    if(file)
+        if(NOT EXISTS "${file}")
+            message(FATAL_ERROR "letter-codes: ${file} is missing, which the build writes once it has linked the "
+                "program: build the tree (cmake --build) before packing it.")
+        endif()
+        file(READ "${file}" json)
+        letter_codes_check_components("${json}")
+        string(JSON bundled GET "${json}" bundled)
+        letter_codes_json_indexes("${json}" bundled_files names)
+        foreach(index IN LISTS names)
+            string(JSON name GET "${json}" bundled_files ${index})
+            list(APPEND bundled_files "${name}")
+        endforeach()
+        letter_codes_json_indexes("${json}" components indexes)
+        set(CPACK_LETTER_CODES_COMPONENTS_JSON "${json}")
+        foreach(index IN LISTS indexes)
+            letter_codes_component(${index})
+            list(APPEND licences "${licence}")
+            list(APPEND provides "bundled(${component}) = ${version}")
+            if(component STREQUAL "glibc")
+                set(CPACK_LETTER_CODES_BUILT_USING "${source} (= ${source_version})" PARENT_SCOPE)
+            endif()
+        endforeach()
+        set(CPACK_LETTER_CODES_COMPONENTS_JSON "${json}" PARENT_SCOPE)
+        set(CPACK_LETTER_CODES_BUNDLED "${bundled}" PARENT_SCOPE)
+    endif()
+    set(CPACK_LETTER_CODES_COMPONENT_INDEXES "${indexes}" PARENT_SCOPE)
+    set(CPACK_LETTER_CODES_BUNDLED_FILES "${bundled_files}" PARENT_SCOPE)
+    list(REMOVE_DUPLICATES licences)
+    list(JOIN licences " AND " licences)
+    set(CPACK_RPM_PACKAGE_LICENSE "${licences}" PARENT_SCOPE)
+    list(JOIN provides ", " provides)
+    set(CPACK_RPM_PACKAGE_PROVIDES "${provides}" PARENT_SCOPE)
+    # LICENSE and the bundled libraries' notes are %license files, which rpm installs even without documents.
+    set(filelist LICENSE ${bundled_files})
+    list(TRANSFORM filelist PREPEND "%license /usr/share/licenses/${CPACK_PACKAGE_NAME}/")
+    set(CPACK_RPM_USER_FILELIST "${filelist}" PARENT_SCOPE)
+endfunction()
+letter_codes_read_components()
 
 set(CPACK_LETTER_CODES_CHANGE
     "Release ${CPACK_LETTER_CODES_PACKAGE_VERSION}: see /usr/share/doc/${CPACK_PACKAGE_NAME}/NEWS.md.")

@@ -9,14 +9,18 @@ set(prefix ${stage}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(docdir ${prefix}/share/doc/${CPACK_PACKAGE_NAME})
 set(ENV{LC_ALL} C)
 unset(ENV{GZIP})
+# The libraries named are still those of the program, which cpack's own build may have linked again.
+if(CPACK_LETTER_CODES_COMPONENTS_JSON)
+    letter_codes_check_components("${CPACK_LETTER_CODES_COMPONENTS_JSON}")
+endif()
 
 if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
     letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${prefix}/share/man/man1/letter-codes.1)
 endif()
 
 # LICENSE (taken from the source, as the install may have left it out: LETTER_CODES_INSTALL_LICENSE), the
-# note on the bundled libraries (cmake/components.cmake) and their licence texts go with the documents, or for
-# an .rpm in the folder of licences; a .deb says it all in its copyright file.
+# note on the bundled libraries and their licence texts (which the build wrote, cmake/components.cmake) go
+# with the documents, or for an .rpm in the folder of licences; a .deb says it all in its copyright file.
 set(bundled ${CPACK_LETTER_CODES_BUNDLED_FILES})
 list(TRANSFORM bundled PREPEND "${CPACK_LETTER_CODES_BUNDLED}/")
 list(PREPEND bundled ${CPACK_RESOURCE_FILE_LICENSE})
@@ -50,11 +54,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     letter_codes_dep5("${licence}" licence)
     set(files "")
     set(licences "License: Expat\n${licence}")
-    foreach(line IN LISTS CPACK_LETTER_CODES_COMPONENTS)
-        string(REPLACE "\t" ";" values "${line}")
-        foreach(field value IN ZIP_LISTS CPACK_LETTER_CODES_COMPONENT_FIELDS values)
-            set(${field} "${value}")
-        endforeach()
+    foreach(index IN LISTS CPACK_LETTER_CODES_COMPONENT_INDEXES)
+        letter_codes_component(${index})
         string(REGEX REPLACE "(\\.0)?-or-later" "+" name "${licence}")
         string(REGEX REPLACE " WITH (.*)" " with \\1 exception" name "${name}")
         # The component's own notices: Debian's copyright file of the package it came from, as it is.
@@ -84,7 +85,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     # The note on the bundled libraries, which other packages carry as COMPONENTS: where their source is, and
     # how to link the program again with another C library.
     set(note "")
-    if(EXISTS "${CPACK_LETTER_CODES_BUNDLED}/COMPONENTS")
+    if("COMPONENTS" IN_LIST CPACK_LETTER_CODES_BUNDLED_FILES)
         file(READ "${CPACK_LETTER_CODES_BUNDLED}/COMPONENTS" note)
         letter_codes_dep5("${note}" note)
         set(note "Comment:\n${note}")

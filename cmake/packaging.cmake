@@ -63,29 +63,10 @@ endif()
 # xz, which every dpkg reads; newer CPack would choose zstd.
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
-# .rpm: the licences of the program and of the libraries linked into it (cmake/components.cmake), which it
-# provides as bundled(NAME); the .deb names glibc's source as Built-Using.
+# .rpm: its licences, what it provides and its %license files come at cpack time, with the .deb's
+# Built-Using and copyright paragraphs, from the libraries linked into it (cmake/packaging-generator.cmake).
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${rpm_arch})
-set(licences MIT)
-set(provides "")
-foreach(line IN LISTS letter_codes_components)
-    string(REPLACE "\t" ";" values "${line}")
-    foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
-        set(${field} "${value}")
-    endforeach()
-    list(APPEND licences "${licence}")
-    list(APPEND provides "bundled(${component}) = ${version}")
-    if(component STREQUAL "glibc")
-        set(CPACK_LETTER_CODES_BUILT_USING "${source} (= ${source_version})")
-    endif()
-endforeach()
-list(REMOVE_DUPLICATES licences)
-list(JOIN licences " AND " CPACK_RPM_PACKAGE_LICENSE)
-list(JOIN provides ", " CPACK_RPM_PACKAGE_PROVIDES)
-# LICENSE and the bundled libraries' notes are %license files, which rpm installs even without documents.
-set(CPACK_RPM_USER_FILELIST LICENSE ${letter_codes_bundled_files})
-list(TRANSFORM CPACK_RPM_USER_FILELIST PREPEND "%license /usr/share/licenses/${PROJECT_NAME}/")
 set(CPACK_RPM_PACKAGE_SUMMARY "Print the character codes of the letters a to z")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
@@ -116,10 +97,8 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-archive.cmake)
 # What those scripts need to know.
 set(CPACK_LETTER_CODES_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_LETTER_CODES_MODULE_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(CPACK_LETTER_CODES_COMPONENTS "${letter_codes_components}")
-set(CPACK_LETTER_CODES_COMPONENT_FIELDS "${letter_codes_component_fields}")
-set(CPACK_LETTER_CODES_BUNDLED "${letter_codes_bundled}")
-set(CPACK_LETTER_CODES_BUNDLED_FILES "${letter_codes_bundled_files}")
+# The libraries linked into the program, as the build wrote them (cmake/components.cmake), where it does.
+set(CPACK_LETTER_CODES_COMPONENTS_FILE "${letter_codes_components_file}")
 set(CPACK_LETTER_CODES_DOCDIR "${letter_codes_docdir}")
 # The .deb's lintian override: lintian takes a static-pie program for a shared library without dependencies.
 if(LETTER_CODES_STATIC AND LETTER_CODES_HAS_STATIC_PIE)

@@ -13,7 +13,8 @@
 #                     library, no interpreter, GNU_RELRO, static-pie exactly where linked -static-pie
 #                     (as elf-facts.sh reads them)
 #   COMPILE TREE REGEX...  TREE's compile command of main.cpp matches each REGEX; one that starts
-#   LINK TREE REGEX...     with ! must not match; LINK reads the link command
+#   LINK TREE REGEX...     with ! must not match; LINK reads the link command (its flags and libraries,
+#                     from the CMake file API's codemodel, which each CONFIGURE of a tree -B asks for)
 # A failed CONFIGURE or RUN, or a FAILS that passed, ends the run, but for the SHOWS after it. Every fault is
 # named at the end.
 cmake_minimum_required(VERSION 3.20)
@@ -36,11 +37,62 @@ if(leftovers)
     file(REMOVE_RECURSE ${leftovers})
 endif()
 
+# The file API's client name of this check, whose query a CONFIGURE writes in its tree.
+set(file_api_query .cmake/api/v1/query/client-letter-codes-build-check/codemodel-v2)
+
+# link_fragments(VARIABLE TREE): the fragments of the link of TREE's letter-codes (its flags, libraries and
+# their paths), from the file API's reply, joined by spaces; empty without one.
+function(link_fragments variable tree)
+    set(${variable} "" PARENT_SCOPE)
+    # The newest index, which names the replies of the last configure.
+    file(GLOB indexes "${tree}/.cmake/api/v1/reply/index-*.json")
+    if(NOT indexes)
+        return()
+    endif()
+    list(SORT indexes)
+    list(POP_BACK indexes index)
+    file(READ "${index}" json)
+    string(JSON codemodel ERROR_VARIABLE error GET "${json}" reply client-letter-codes-build-check codemodel-v2
+        jsonFile)
+    if(error)
+        return()
+    endif()
+    file(READ "${tree}/.cmake/api/v1/reply/${codemodel}" json)
+    string(JSON count LENGTH "${json}" configurations 0 targets)
+    set(target "")
+    if(count EQUAL 0)
+        return()
+    endif()
+    foreach(index RANGE 1 ${count})
+        math(EXPR index "${index} - 1")
+        string(JSON name GET "${json}" configurations 0 targets ${index} name)
+        if(name STREQUAL "letter-codes")
+            string(JSON target GET "${json}" configurations 0 targets ${index} jsonFile)
+        endif()
+    endforeach()
+    if(NOT target)
+        return()
+    endif()
+    file(READ "${tree}/.cmake/api/v1/reply/${target}" json)
+    string(JSON count ERROR_VARIABLE error LENGTH "${json}" link commandFragments)
+    if(error OR count EQUAL 0)
+        return()
+    endif()
+    set(fragments "")
+    foreach(index RANGE 1 ${count})
+        math(EXPR index "${index} - 1")
+        string(JSON fragment GET "${json}" link commandFragments ${index} fragment)
+        list(APPEND fragments "${fragment}")
+    endforeach()
+    list(JOIN fragments " " fragments)
+    set(${variable} "${fragments}" PARENT_SCOPE)
+endfunction()
+
 # TREE's compile command (of main.cpp, its one source) or link command, in VARIABLE.
 function(tree_command variable kind tree)
     set(command "")
-    if(kind STREQUAL "LINK" AND EXISTS "${tree}/CMakeFiles/letter-codes.dir/link.txt")
-        file(READ "${tree}/CMakeFiles/letter-codes.dir/link.txt" command)
+    if(kind STREQUAL "LINK")
+        link_fragments(command "${tree}")
     elseif(kind STREQUAL "COMPILE" AND EXISTS "${tree}/compile_commands.json")
         file(READ "${tree}/compile_commands.json" json)
         string(JSON command GET "${json}" 0 command)
@@ -59,6 +111,13 @@ foreach(index RANGE 1 ${steps})
         continue()
     elseif(step MATCHES "^(CONFIGURE|RUN|FAILS)$")
         if(step STREQUAL "CONFIGURE")
+            # A tree's link command, for LINK, is in the file API's reply, which comes of a query written first.
+            list(FIND arguments -B at)
+            if(at GREATER -1)
+                math(EXPR at "${at} + 1")
+                list(GET arguments ${at} tree)
+                file(WRITE "${tree}/${file_api_query}" "")
+            endif()
             list(PREPEND arguments "${CMAKE_COMMAND}")
         endif()
         execute_process(COMMAND ${arguments} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output

@@ -13,7 +13,7 @@ letter_codes_check_needs(${emulators} git git lintian lintian rpmlint rpmlint rp
     readelf binutils objdump binutils unzip unzip zipinfo unzip bsdtar libarchive-tools python3 python3
     gpg gnupg rpm2cpio rpm cpio cpio strace strace diffoscope diffoscope-minimal disorderfs disorderfs
     fusermount fuse unshare util-linux apt-ftparchive apt-utils createrepo_c createrepo-c dnf dnf
-    debootstrap debootstrap)
+    debootstrap debootstrap ninja ninja-build)
 set(release_check ${letter_codes_no_flags} bash "${CMAKE_CURRENT_SOURCE_DIR}/release/release.bash")
 letter_codes_add_check(release-make release ${release_check} make "${CMAKE_COMMAND}")
 set_tests_properties(letter-codes-release-make PROPERTIES FIXTURES_SETUP letter-codes-release)
