@@ -286,14 +286,14 @@ ran_files() {
         if [ -f "$file" ]; then printf '%s %s\n' "$kind" "$file" "$kind" "$(realpath "$file")"; fi
     done | sort -u
 }
-# owners KIND-FILE-LINES: each such line as "PACKAGE KIND FILE", for the files a package holds. dpkg knows a
-# file of /lib by that name, and one of /usr/lib by either.
+# owners KIND-FILE-LINES: each such line as "PACKAGE KIND FILE", for each package that holds the file
+# (package_owners), by its name without the architecture.
 owners() {
-    cut -d' ' -f2- "$1" | sed 'p; s|^/usr/|/|' | sort -u | { xargs dpkg-query -S 2>/dev/null || true; } |
-        awk 'NR == FNR { kinds[$2] = kinds[$2] " " $1; sub(/^\/usr\//, "/", $2); kinds[$2] = kinds[$2] " " $1; next }
-            !/^diversion by/ { i = index($0, ": /"); file = substr($0, i + 2); n = split(substr($0, 1, i - 1), names, ", ")
-                k = split(kinds[file], kind, " ")
-                for (j = 1; j <= n; j++) { sub(/:.*/, "", names[j]); for (m = 1; m <= k; m++) print names[j], kind[m], file } }' \
+    local files
+    mapfile -t files < <(cut -d' ' -f2- "$1" | sort -u)
+    package_owners "${files[@]}" |
+        awk -F'\t' 'NR == FNR { i = index($0, " "); kinds[substr($0, i + 1)] = kinds[substr($0, i + 1)] " " substr($0, 1, i - 1); next }
+            $2 != "" { sub(/:.*/, "", $2); k = split(kinds[$1], kind, " "); for (m = 1; m <= k; m++) print $2, kind[m], $1 }' \
             "$1" -
 }
 # tools_ran RECORD TRACE: the record names the package of every program that the release ran, but in its
