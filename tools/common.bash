@@ -180,3 +180,27 @@ package_owners() {
         done
     done
 }
+
+# apt_version WHICH PACKAGE [APT-CACHE...]: a version of PACKAGE (NAME or NAME:ARCH) that apt's index offers,
+# as APT-CACHE (apt-cache, or a command that runs it with other settings) lists them in "policy": WHICH is
+# "candidate", the one apt-get would take; "older", the newest one older than the candidate; or "=VERSION",
+# VERSION where the index offers it. Nothing where there is none. A version that only dpkg's status knows (one
+# installed here that the archive no longer offers) is not offered.
+apt_version() {
+    local which=$1 package=$2
+    shift 2
+    [ $# -gt 0 ] || set -- apt-cache
+    "$@" policy "$package" 2>/dev/null | awk -v which="$which" '
+        /^  Candidate: / { candidate = $2 }
+        # The version table, newest first: " *** VERSION PRIORITY" (the one installed) or "     VERSION PRIORITY",
+        # each followed by the indexes that hold it, "        PRIORITY WHERE...".
+        /^ (\*\*\*|   ) [^ ]+ -?[0-9]+$/ { version[++count] = $(NF - 1); next }
+        count && /^        / && $2 != "/var/lib/dpkg/status" { offered[count] = 1 }
+        END {
+            for (i = 1; i <= count; i++) {
+                if (offered[i] && (which == "candidate" && version[i] == candidate || which == "=" version[i] ||
+                    which == "older" && past)) { print version[i]; exit }
+                if (version[i] == candidate) past = 1
+            }
+        }'
+}

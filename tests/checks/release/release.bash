@@ -840,7 +840,7 @@ rebuild)
     older=''
     while IFS=$'\t' read -r target deb_arch; do
         grep -q "^ $target: Debian 12 " "$dist/$name.buildinfo" || continue
-        older=$(apt-cache madison "libc6-dev:$deb_arch" 2>/dev/null | awk -F' *[|] *' 'NR == 2 { print $2 }')
+        older=$(apt_version older "libc6-dev:$deb_arch")
         [ -n "$older" ] || continue
         if ! LETTER_CODES_SYSROOT_VERSIONS="libc6-dev:$deb_arch=$older" "$made/tools/make-sysroot" "$deb_arch" \
             "$scratch/sysroot" >sysroot.log 2>&1 ||
