@@ -145,14 +145,14 @@ usr_twin() {
 package_owners() {
     [ $# -gt 0 ] || return 0
     local merged=' ' top name twin packages package i line
-    local -a files=("$@") leads_to names=() list
+    local -a asked=("$@") leads_to names=() list
     local -A held=() seen
     for top in bin sbin lib lib32 lib64 libx32; do
         [ "$(realpath -q "/$top")" != "/usr/$top" ] || merged+="$top "
     done
-    mapfile -t leads_to < <(realpath -m -- "${files[@]}")
-    for i in "${!files[@]}"; do
-        for name in "${files[i]}" "${leads_to[i]}"; do
+    mapfile -t leads_to < <(realpath -m -- "${asked[@]}")
+    for i in "${!asked[@]}"; do
+        for name in "${asked[i]}" "${leads_to[i]}"; do
             usr_twin "$name" "$merged"
             names+=("$name" ${twin:+"$twin"})
         done
@@ -161,14 +161,14 @@ package_owners() {
     while IFS= read -r line; do
         [[ $line =~ ^([^ ]+(, [^ ]+)*):\ (/.*)$ ]] && held[${BASH_REMATCH[3]}]+=", ${BASH_REMATCH[1]}"
     done < <(printf '%s\n' "${names[@]}" | sort -u | { xargs -r -d '\n' dpkg-query -S 2>/dev/null || true; })
-    for i in "${!files[@]}"; do
+    for i in "${!asked[@]}"; do
         packages=
-        for name in "${files[i]}" "${leads_to[i]}"; do
+        for name in "${asked[i]}" "${leads_to[i]}"; do
             [ -z "$packages" ] || break
             usr_twin "$name" "$merged"
             packages=${held[$name]:-}${twin:+${held[$twin]:-}}
         done
-        [ -n "$packages" ] || { printf '%s\t\n' "${files[i]}" && continue; }
+        [ -n "$packages" ] || { printf '%s\t\n' "${asked[i]}" && continue; }
         # Each package once, where both names are its.
         IFS=, read -ra list <<<"${packages#, }"
         seen=()
@@ -176,7 +176,7 @@ package_owners() {
             package=${package# }
             [ -z "${seen[$package]:-}" ] || continue
             seen[$package]=1
-            printf '%s\t%s\n' "${files[i]}" "$package"
+            printf '%s\t%s\n' "${asked[i]}" "$package"
         done
     done
 }
