@@ -135,7 +135,7 @@ usr_twin() {
     fi
 }
 
-# package_owners FILE...: the Debian packages of this system that hold each FILE, as lines "FILE<TAB>PACKAGE",
+# package_owners FILE...: the Debian packages of this system that hold each FILE (an absolute name), as lines "FILE<TAB>PACKAGE",
 # one for each package, PACKAGE as dpkg names it (NAME, or NAME:ARCH where several architectures may hold it),
 # or one line "FILE<TAB>", PACKAGE empty, for a FILE of no package; read as
 #   while IFS=$'\t' read -r file package; do ...; done < <(package_owners FILE...)
@@ -158,9 +158,10 @@ package_owners() {
         done
     done
     # dpkg's line of a file: "PACKAGE[, PACKAGE...]: FILE".
+    # dpkg-query -S takes a name that is not absolute as part of a pattern, which other files match.
     while IFS= read -r line; do
-        [[ $line =~ ^([^ ]+(, [^ ]+)*):\ (/.*)$ ]] && held[${BASH_REMATCH[3]}]+=", ${BASH_REMATCH[1]}"
-    done < <(printf '%s\n' "${names[@]}" | sort -u | { xargs -r -d '\n' dpkg-query -S 2>/dev/null || true; })
+        if [[ $line =~ ^([^ ]+(, [^ ]+)*):\ (/.*)$ ]]; then held[${BASH_REMATCH[3]}]+=", ${BASH_REMATCH[1]}"; fi
+    done < <(printf '%s\n' "${names[@]}" | grep '^/' | sort -u | { xargs -r -d '\n' dpkg-query -S 2>/dev/null || true; })
     for i in "${!asked[@]}"; do
         packages=
         for name in "${asked[i]}" "${leads_to[i]}"; do
