@@ -122,3 +122,86 @@ remove_wine_server_folder() {
     [ -d "$1" ] || return 0
     WINEPREFIX=$1 "$letter_codes_top/cmake/wine-run.sh" --end
 }
+
+# usr_twin NAME MERGED: sets the caller's variable twin to NAME's other name where NAME's top folder (bin, or
+# usr/bin, say) is one of MERGED, " bin lib ", whose /TOP is a link to /usr/TOP; else to nothing.
+usr_twin() {
+    local path=${1#/usr} top
+    top=${path#/}
+    top=${top%%/*}
+    twin=
+    if [[ $2 == *" $top "* ]]; then
+        if [ "$path" = "$1" ]; then twin=/usr$1; else twin=$path; fi
+    fi
+}
+
+# package_owners FILE...: the Debian packages of this system that hold each FILE (an absolute name), as lines "FILE<TAB>PACKAGE",
+# one for each package, PACKAGE as dpkg names it (NAME, or NAME:ARCH where several architectures may hold it),
+# or one line "FILE<TAB>", PACKAGE empty, for a FILE of no package; read as
+#   while IFS=$'\t' read -r file package; do ...; done < <(package_owners FILE...)
+# dpkg knows a file by the name its package gave it: where /bin, /sbin or /lib... is a link to its /usr twin, a
+# file under either is asked for by both names. A link that no package holds (an alternative, say) counts by
+# the file it leads to. dpkg's lines on a diversion name no owner.
+package_owners() {
+    [ $# -gt 0 ] || return 0
+    local merged=' ' top name twin packages package i line
+    local -a asked=("$@") leads_to names=() list
+    local -A held=() seen
+    for top in bin sbin lib lib32 lib64 libx32; do
+        [ "$(realpath -q "/$top")" != "/usr/$top" ] || merged+="$top "
+    done
+    mapfile -t leads_to < <(realpath -m -- "${asked[@]}")
+    for i in "${!asked[@]}"; do
+        for name in "${asked[i]}" "${leads_to[i]}"; do
+            usr_twin "$name" "$merged"
+            names+=("$name" ${twin:+"$twin"})
+        done
+    done
+    # dpkg's line of a file: "PACKAGE[, PACKAGE...]: FILE".
+    # dpkg-query -S takes a name that is not absolute as part of a pattern, which other files match.
+    while IFS= read -r line; do
+        if [[ $line =~ ^([^ ]+(, [^ ]+)*):\ (/.*)$ ]]; then held[${BASH_REMATCH[3]}]+=", ${BASH_REMATCH[1]}"; fi
+    done < <(printf '%s\n' "${names[@]}" | grep '^/' | sort -u | { xargs -r -d '\n' dpkg-query -S 2>/dev/null || true; })
+    for i in "${!asked[@]}"; do
+        packages=
+        for name in "${asked[i]}" "${leads_to[i]}"; do
+            [ -z "$packages" ] || break
+            usr_twin "$name" "$merged"
+            packages=${held[$name]:-}${twin:+${held[$twin]:-}}
+        done
+        [ -n "$packages" ] || { printf '%s\t\n' "${asked[i]}" && continue; }
+        # Each package once, where both names are its.
+        IFS=, read -ra list <<<"${packages#, }"
+        seen=()
+        for package in "${list[@]}"; do
+            package=${package# }
+            [ -z "${seen[$package]:-}" ] || continue
+            seen[$package]=1
+            printf '%s\t%s\n' "${asked[i]}" "$package"
+        done
+    done
+}
+
+# apt_version WHICH PACKAGE [APT-CACHE...]: a version of PACKAGE (NAME or NAME:ARCH) that apt's index offers,
+# as APT-CACHE (apt-cache, or a command that runs it with other settings) lists them in "policy": WHICH is
+# "candidate", the one apt-get would take; "older", the newest one older than the candidate; or "=VERSION",
+# VERSION where the index offers it. Nothing where there is none. A version that only dpkg's status knows (one
+# installed here that the archive no longer offers) is not offered.
+apt_version() {
+    local which=$1 package=$2
+    shift 2
+    [ $# -gt 0 ] || set -- apt-cache
+    "$@" policy "$package" 2>/dev/null | awk -v which="$which" '
+        /^  Candidate: / { candidate = $2 }
+        # The version table, newest first: " *** VERSION PRIORITY" (the one installed) or "     VERSION PRIORITY",
+        # each followed by the indexes that hold it, "        PRIORITY WHERE...".
+        /^ (\*\*\*|   ) [^ ]+ -?[0-9]+$/ { version[++count] = $(NF - 1); next }
+        count && /^        / && $2 != "/var/lib/dpkg/status" { offered[count] = 1 }
+        END {
+            for (i = 1; i <= count; i++) {
+                if (offered[i] && (which == "candidate" && version[i] == candidate || which == "=" version[i] ||
+                    which == "older" && past)) { print version[i]; exit }
+                if (version[i] == candidate) past = 1
+            }
+        }'
+}

@@ -291,14 +291,14 @@ ran_files() {
         if [ -f "$file" ]; then printf '%s %s\n' "$kind" "$file" "$kind" "$(realpath "$file")"; fi
     done | sort -u
 }
-# owners KIND-FILE-LINES: each such line as "PACKAGE KIND FILE", for the files a package holds. dpkg knows a
-# file of /lib by that name, and one of /usr/lib by either.
+# owners KIND-FILE-LINES: each such line as "PACKAGE KIND FILE", for each package that holds the file
+# (package_owners), by its name without the architecture.
 owners() {
-    cut -d' ' -f2- "$1" | sed 'p; s|^/usr/|/|' | sort -u | { xargs dpkg-query -S 2>/dev/null || true; } |
-        awk 'NR == FNR { kinds[$2] = kinds[$2] " " $1; sub(/^\/usr\//, "/", $2); kinds[$2] = kinds[$2] " " $1; next }
-            !/^diversion by/ { i = index($0, ": /"); file = substr($0, i + 2); n = split(substr($0, 1, i - 1), names, ", ")
-                k = split(kinds[file], kind, " ")
-                for (j = 1; j <= n; j++) { sub(/:.*/, "", names[j]); for (m = 1; m <= k; m++) print names[j], kind[m], file } }' \
+    local files
+    mapfile -t files < <(cut -d' ' -f2- "$1" | sort -u)
+    package_owners "${files[@]}" |
+        awk -F'\t' 'NR == FNR { i = index($0, " "); kinds[substr($0, i + 1)] = kinds[substr($0, i + 1)] " " substr($0, 1, i - 1); next }
+            $2 != "" { sub(/:.*/, "", $2); k = split(kinds[$1], kind, " "); for (m = 1; m <= k; m++) print $2, kind[m], $1 }' \
             "$1" -
 }
 # tools_ran RECORD TRACE: the record names the package of every program that the release ran, but in its
@@ -316,6 +316,93 @@ tools_ran() {
         status=1
     done < <(cut -d' ' -f1 "$scratch/ran" | sort -u | join -v 2 - "$scratch/recorded")
     return "$status"
+}
+# files_as_held: package_owners, which the record and owners read, on a table of this machine's files, each
+# with the packages it must give: the C library's libc.so.6 by the name its package gives it and by its /usr
+# twin, a link of no package (one made here, and /usr/bin/awk, an alternative) by the file it leads to, a
+# diverted file by packages that dpkg has, and a file of no package, or a link to one, by none.
+files_as_held() {
+    local status=0 arch known top twin diverted diverter file want got names lookup=$scratch/lookup
+    arch=$(dpkg --print-architecture)
+    rm -rf "$lookup" && mkdir "$lookup"
+    ln -s /usr/bin/dpkg "$lookup/dpkg" && echo own >"$lookup/own" && ln -s own "$lookup/to-own"
+    known=$(dpkg-query -L "libc6:$arch" | grep -m 1 '/libc\.so\.6$')
+    case $known in /usr/*) twin=${known#/usr} ;; *) twin=/usr$known ;; esac
+    top=${known#/usr}
+    top=${top#/}
+    top=/${top%%/*}
+    printf '%s\t%s\n' "$known" "libc6:$arch" "$lookup/dpkg" dpkg "$lookup/own" '' "$lookup/to-own" '' \
+        /usr/bin/awk "$(dpkg-query -S "$(realpath /usr/bin/awk)" | sed 's/: .*//')" >"$lookup/table"
+    if [ "$(realpath "$top")" = "/usr$top" ]; then
+        printf '%s\t%s\n' "$twin" "libc6:$arch" >>"$lookup/table"
+    else
+        echo "no row of $twin: $top is not a link to /usr$top here"
+    fi
+    while IFS=$'\t' read -r file want; do
+        got=$(package_owners "$file")
+        [ "$got" = "$file"$'\t'"$want" ] || { echo "$file: package_owners gives \"$got\", not \"$want\""; status=1; }
+    done <"$lookup/table"
+    # A diverted file: the package that diverts it among those given, and nothing that is no package.
+    read -r _ _ diverted _ _ _ diverter < <(dpkg-divert --list | grep -m 1 '^diversion of .* by ') || true
+    if [ -z "$diverted" ]; then
+        echo "no row of a diverted file: dpkg-divert lists none here"
+    else
+        mapfile -t names < <(package_owners "$diverted" | cut -f2)
+        printf '%s\n' "${names[@]}" | grep -qx "$diverter" ||
+            { echo "$diverted: package_owners does not give $diverter"; status=1; }
+        dpkg-query -W "${names[@]}" >/dev/null 2>&1 ||
+            { echo "$diverted: package_owners gives what is no package: ${names[*]}"; status=1; }
+    fi
+    return "$status"
+}
+# versions_as_offered: apt_version on a table of apt-cache policy's answers (a candidate newer than the one
+# installed, one that only dpkg's status has, one pinned below the newest, none), each with the version it must
+# give.
+versions_as_offered() {
+    local status=0 which package want got
+    # canned_policy policy PACKAGE: apt-cache policy's answer for PACKAGE, from the table below.
+    # shellcheck disable=SC2317 # run by apt_version
+    canned_policy() {
+        case $2 in
+        newer) printf '%s\n' 'newer:' '  Installed: 1.0-1' '  Candidate: 2.0-1' '  Version table:' \
+            '     2.0-1 500' '        500 file:/srv/archive bookworm-security/main amd64 Packages' \
+            ' *** 1.0-1 500' '        500 file:/srv/archive bookworm/main amd64 Packages' \
+            '        100 /var/lib/dpkg/status' '     0.9-1 -10' '        -10 file:/srv/archive old/main amd64 Packages' ;;
+        gone) printf '%s\n' 'gone:' '  Installed: 1.0-1' '  Candidate: 1.0-1' '  Version table:' \
+            ' *** 1.0-1 100' '        100 /var/lib/dpkg/status' \
+            '     0.9-1 500' '        500 file:/srv/archive bookworm/main amd64 Packages' ;;
+        pinned) printf '%s\n' 'pinned:' '  Installed: (none)' '  Candidate: 1.0-1' '  Version table:' \
+            '     2.0-1 100' '        100 file:/srv/archive bookworm-backports/main amd64 Packages' \
+            '     1.0-1 500' '        500 file:/srv/archive bookworm/main amd64 Packages' \
+            '     0.9-1 500' '        500 file:/srv/archive bookworm/main amd64 Packages' ;;
+        none) printf '%s\n' 'none:' '  Installed: (none)' '  Candidate: (none)' '  Version table:' ;;
+        esac
+    }
+    while read -r which package want; do
+        got=$(apt_version "$which" "$package" canned_policy)
+        [ "$got" = "$want" ] || { echo "apt_version $which $package gives \"$got\", not \"$want\""; status=1; }
+    done <<'TABLE'
+candidate newer 2.0-1
+older newer 1.0-1
+=0.9-1 newer 0.9-1
+=1.5-1 newer
+candidate gone
+older gone 0.9-1
+candidate pinned 1.0-1
+older pinned 0.9-1
+=1.0-1 gone
+candidate none
+older none
+candidate unknown
+TABLE
+    return "$status"
+}
+# files_as_held_by_name_alone: files_as_held with a lookup that asks dpkg by the given name alone.
+files_as_held_by_name_alone() {
+    (
+        usr_twin() { twin=; }
+        files_as_held
+    )
 }
 # planted FOLDER JQ: FOLDER, a copy of the release whose SPDX document JQ changed.
 planted() {
@@ -778,6 +865,11 @@ provenance)
     seen_to_fail "a record without gzip" "ran but not in the record: gzip" tools_ran missing.buildinfo "$trace"
     seen_to_fail "a record of a package that did not run" "in the record but neither run nor read: zz-not-run" \
         tools_ran missing.buildinfo "$trace"
+    # The lookups that the record and make-sysroot share, on tables of cases, and a lookup of a file by the given
+    # name alone, which misses the C library by its other name.
+    files_as_held || fault "package_owners does not give the packages of these files (above)"
+    versions_as_offered || fault "apt_version does not give the versions apt offers (above)"
+    seen_to_fail "a lookup by the given name alone" "libc\.so\.6: package_owners gives" files_as_held_by_name_alone
     ;;
 rebuild)
     dist=$made/dist
@@ -848,7 +940,7 @@ rebuild)
     older=''
     while IFS=$'\t' read -r target deb_arch; do
         grep -q "^ $target: Debian 12 " "$dist/$name.buildinfo" || continue
-        older=$(apt-cache madison "libc6-dev:$deb_arch" 2>/dev/null | awk -F' *[|] *' 'NR == 2 { print $2 }')
+        older=$(apt_version older "libc6-dev:$deb_arch")
         [ -n "$older" ] || continue
         if ! LETTER_CODES_SYSROOT_VERSIONS="libc6-dev:$deb_arch=$older" "$made/tools/make-sysroot" "$deb_arch" \
             "$scratch/sysroot" >sysroot.log 2>&1 ||
