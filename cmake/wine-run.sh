@@ -20,6 +20,21 @@ unset TMPDIR
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 
+# Wine's loader is linked at a fixed low address, and Linux starts its heap at a random offset above it
+# (up to 1 GiB on x86_64). About once in some thousands of starts that heap covers 0x7ffe0000, where Wine
+# must map the data that Windows shares with every program: Wine then exits with status 1, and says why
+# only on its "err" channel, which WINEDEBUG silences here. So Wine runs with address randomization off
+# (setarch -R, which every process it starts inherits), where its heap stays just above the loader; where
+# the system refuses that (a container's seccomp rules, say), as it is.
+machine=$(uname -m)
+fixed_layout() {
+    if [ "$layout" = fixed ]; then
+        setarch "$machine" -R "$@"
+    else
+        "$@"
+    fi
+}
+
 end_server() {
     [ -d "$WINEPREFIX" ] || return 0
     wineserver -k 2>/dev/null || true
@@ -38,6 +53,10 @@ if [ "$1" = --end ]; then
     export WINEPREFIX
     ! command -v wineserver >/dev/null 2>&1 || end_server
     exit 0
+fi
+layout=random
+if setarch "$machine" -R true </dev/null >/dev/null 2>&1; then
+    layout=fixed
 fi
 mode=run
 if [ "$1" = --around ]; then
@@ -63,10 +82,10 @@ if [ "$mode" = around ]; then
     # A server already up (for a run by hand, say) is left as it is; wineserver -p fails then.
     mkdir -p "$WINEPREFIX"
     started=no
-    if wineserver -p </dev/null >/dev/null 2>&1; then
+    if fixed_layout wineserver -p </dev/null >/dev/null 2>&1; then
         started=yes
     fi
-    [ -f "$WINEPREFIX/.update-timestamp" ] || wineboot --init </dev/null >/dev/null 2>&1 || true
+    [ -f "$WINEPREFIX/.update-timestamp" ] || fixed_layout wineboot --init </dev/null >/dev/null 2>&1 || true
     # An interruption ends COMMAND; the server is still ended after it.
     trap : INT TERM
     status=0
@@ -80,6 +99,9 @@ if [ "$mode" = around ]; then
 fi
 
 if [ ! -f "$WINEPREFIX/.update-timestamp" ]; then
-    wineboot --init </dev/null >/dev/null 2>&1
+    fixed_layout wineboot --init </dev/null >/dev/null 2>&1
+fi
+if [ "$layout" = fixed ]; then
+    exec setarch "$machine" -R wine "$@"
 fi
 exec wine "$@"

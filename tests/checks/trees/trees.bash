@@ -157,6 +157,12 @@ windows)
     done
     ! env -u TMPDIR WINEPREFIX="$prefix" wineserver -k 2>/dev/null || die "Wine's server outlived the tests"
     [ ! -e no-home ] || { find no-home >&2 && die "Wine wrote under HOME"; }
+    # Wine runs with address randomization off (cmake/wine-run.sh says why): a stand-in for wine, first
+    # on PATH, shows the personality it was started with, whose ADDR_NO_RANDOMIZE is 0x0040000.
+    mkdir stand-in && printf '#!/bin/sh\ncat /proc/self/personality\n' >stand-in/wine && chmod +x stand-in/wine
+    personality=$(PATH=$PWD/stand-in:$PATH WINEPREFIX=$prefix sh cmake/wine-run.sh build-windows/letter-codes.exe)
+    (( 0x$personality & 0x0040000 )) ||
+        die "cmake/wine-run.sh starts Wine with address randomization on (personality ${personality:-unknown})"
     ;;
 no-timeout)
     # As on macOS: the suite times the program out without timeout(1).
