@@ -93,6 +93,14 @@ endfunction()
 
 # The names of a component's fields, in the order its tab-separated line below holds them.
 set(letter_codes_component_fields component version licence package package_version source source_version)
+
+# letter_codes_read_component(LINE): sets a variable of each field's name to that field of the component LINE.
+function(letter_codes_read_component line)
+    string(REPLACE "\t" ";" values "${line}")
+    foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
+        set(${field} "${value}" PARENT_SCOPE)
+    endforeach()
+endfunction()
 cmake_path(GET components_file PARENT_PATH letter_codes_bundled)
 cmake_path(APPEND letter_codes_bundled letter-codes-bundled)
 
@@ -138,10 +146,7 @@ function(letter_codes_source_note variable)
     endif()
     set(release "letter-codes-${PROJECT_VERSION}")
     foreach(line IN LISTS lines)
-        string(REPLACE "\t" ";" values "${line}")
-        foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
-            set(${field} "${value}")
-        endforeach()
+        letter_codes_read_component("${line}")
         string(REGEX REPLACE "^[0-9]+:" "" plain_version "${source_version}")
         # tools/make-sysroot names there the files of the source that the mirror did not serve.
         set(not_served "")
@@ -216,10 +221,7 @@ function(letter_codes_write_components)
     set(note "This program is linked statically. Besides its own code (MIT, see LICENSE) it holds:\n")
     set(copies "")
     foreach(line IN LISTS lines)
-        string(REPLACE "\t" ";" values "${line}")
-        foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
-            set(${field} "${value}")
-        endforeach()
+        letter_codes_read_component("${line}")
         string(APPEND note "\n  ${component} ${version}, ${licence}\n    from Debian's ${package} "
             "${package_version}, of the source package ${source} ${source_version}\n")
         string(REGEX REPLACE ":.*" "" package "${package}")
