@@ -38,8 +38,10 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         endif()
         file(WRITE ${stage}/DEBIAN/control "${control}")
         file(RENAME ${stage}/md5sums ${stage}/DEBIAN/md5sums)
-        # CPack's own parts of the .deb, whose names change with its version and compression.
-        file(GLOB parts ${stage}/control.tar.* ${stage}/data.tar.*)
+        # CPack's own parts of the .deb, whose names change with its version and compression. The stage's
+        # path is no pattern: its [, ], * and ? are taken as they are.
+        string(REGEX REPLACE "([][*?])" "[\\1]" stage_pattern "${stage}")
+        file(GLOB parts "${stage_pattern}/control.tar.*" "${stage_pattern}/data.tar.*")
         file(REMOVE ${stage}/control ${stage}/debian-binary ${parts})
         letter_codes_run(chmod -R a=rX,u+w DEBIAN)
         letter_codes_run(find DEBIAN -exec touch -h -d @${epoch} {} +)

@@ -1174,6 +1174,14 @@ cpack)
         [ "$(cat "$scratch/$tree/install_manifest.txt")" = "the user's record" ] ||
             fault "cpack in the $tree tree changed the user's install_manifest.txt"
     done
+    # A tree whose path holds a glob's [ and ]: the .deb's data holds none of the archives that make the
+    # .deb itself. (CPack's own generator takes such a path for a pattern too: that .deb lacks its md5sums.)
+    build "native [1]"
+    packs "native [1]" "native [1]-packages" DEB
+    for deb in "$scratch/native [1]-packages"/*.deb; do
+        ! dpkg-deb -c "$deb" | grep -E ' \./(control|data)\.tar' ||
+            fault "cpack -G DEB in a tree whose path holds [ and ] put the .deb's own parts into its data (above)"
+    done
     packs windows windows-later ZIP SOURCE_DATE_EPOCH=1600000000
     seen_to_fail "a zip of another date" "differs: $name" same_files "$scratch/windows-1" "$scratch/windows-later"
     if (cd "$scratch/native" && cpack --config CPackSourceConfig.cmake) >source.log 2>&1 ||
