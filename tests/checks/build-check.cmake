@@ -44,8 +44,10 @@ set(file_api_query .cmake/api/v1/query/client-letter-codes-build-check/codemodel
 # their paths), from the file API's reply, joined by spaces; empty without one.
 function(link_fragments variable tree)
     set(${variable} "" PARENT_SCOPE)
-    # The newest index, which names the replies of the last configure.
-    file(GLOB indexes "${tree}/.cmake/api/v1/reply/index-*.json")
+    # The newest index, which names the replies of the last configure. The tree's path is no pattern: its
+    # [, ], * and ? are taken as they are.
+    string(REGEX REPLACE "([][*?])" "[\\1]" replies "${tree}/.cmake/api/v1/reply")
+    file(GLOB indexes "${replies}/index-*.json")
     if(NOT indexes)
         return()
     endif()
