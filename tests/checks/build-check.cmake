@@ -31,7 +31,14 @@ foreach(index RANGE 1 ${last})
     endif()
 endforeach()
 
-string(REGEX REPLACE "([][])" "[\\1]" folder "${CMAKE_CURRENT_BINARY_DIR}")
+# glob_of_path(VARIABLE PATH): PATH as a pattern of file(GLOB) that matches PATH alone: its [, ], * and ? are
+# taken as they are.
+function(glob_of_path variable path)
+    string(REGEX REPLACE "([][*?])" "[\\1]" path "${path}")
+    set(${variable} "${path}" PARENT_SCOPE)
+endfunction()
+
+glob_of_path(folder "${CMAKE_CURRENT_BINARY_DIR}")
 file(GLOB leftovers LIST_DIRECTORIES true "${folder}/*")
 if(leftovers)
     file(REMOVE_RECURSE ${leftovers})
@@ -44,9 +51,8 @@ set(file_api_query .cmake/api/v1/query/client-letter-codes-build-check/codemodel
 # their paths), from the file API's reply, joined by spaces; empty without one.
 function(link_fragments variable tree)
     set(${variable} "" PARENT_SCOPE)
-    # The newest index, which names the replies of the last configure. The tree's path is no pattern: its
-    # [, ], * and ? are taken as they are.
-    string(REGEX REPLACE "([][*?])" "[\\1]" replies "${tree}/.cmake/api/v1/reply")
+    # The newest index, which names the replies of the last configure.
+    glob_of_path(replies "${tree}/.cmake/api/v1/reply")
     file(GLOB indexes "${replies}/index-*.json")
     if(NOT indexes)
         return()
