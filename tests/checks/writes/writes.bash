@@ -200,7 +200,8 @@ built)
     [ -n "$command" ] || die "README.md has no command under \"## Build and run\""
     echo "README.md, ## Build and run: $command"
     (cd copy && eval "$command") >/dev/null
-    [ "$(elf_fact copy/build/letter-codes linkage)" = dynamic ] ||
+    linkage=$(elf_fact copy/build/letter-codes linkage)
+    [ "$linkage" = dynamic ] ||
         die "the README's program is not linked dynamically, so LD_PRELOAD cannot cut its writes short"
     program=$scratch/letter-codes shim=$scratch/short-writes.so
     cp copy/build/letter-codes "$program"
@@ -211,6 +212,9 @@ built)
     program=$scratch/one-write
     cp "$table" "$scratch/table"
     cc -O2 -Wall -Wextra -Werror -o "$program" "$here/one-write.c"
+    # Unhindered, it writes the whole table: so below, only the write it leaves unfinished fails it.
+    traced "" "LETTER_CODES_TABLE=$scratch/table" --
+    outcome "one-write, unhindered: the whole table" 0 all
     seen_to_fail "an interrupted write" traced error=EINTR:when=1 "LETTER_CODES_TABLE=$scratch/table" --
     seen_to_fail "a short write" traced "" "LETTER_CODES_TABLE=$scratch/table" "LD_PRELOAD=$shim" --
     ;;
@@ -220,7 +224,8 @@ released)
     [ -n "$archive" ] || die "$dist has no archive for this machine ($target)"
     tar -xzf "$archive" -C "$scratch"
     program=$(find "$scratch" -path '*/bin/letter-codes' -type f)
-    [ "$(elf_fact "$program" linkage)" != dynamic ] || die "$program is not static"
+    linkage=$(elf_fact "$program" linkage)
+    [ "$linkage" != dynamic ] || die "$program is not static"
     cases ""
     ;;
 *) die "no such check: $check" ;;
