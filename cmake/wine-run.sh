@@ -82,7 +82,7 @@ if [ "$mode" = around ]; then
     # A server already up (for a run by hand, say) is left as it is; wineserver -p fails then.
     mkdir -p "$WINEPREFIX"
     started=no
-    if fixed_layout wineserver -p </dev/null >/dev/null 2>&1; then
+    if wineserver -p </dev/null >/dev/null 2>&1; then
         started=yes
     fi
     [ -f "$WINEPREFIX/.update-timestamp" ] || fixed_layout wineboot --init </dev/null >/dev/null 2>&1 || true
