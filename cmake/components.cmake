@@ -54,7 +54,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     # What the step needs of the configure, by the same names; one not set is passed empty.
     set(passed "")
     foreach(name IN ITEMS CMAKE_SYSROOT CMAKE_CXX_COMPILER CMAKE_LINKER CMAKE_STRIP LETTER_CODES_DPKG_QUERY
-            PROJECT_VERSION PROJECT_SOURCE_DIR letter_codes_toolchain_file)
+            letter_codes_package_version PROJECT_SOURCE_DIR letter_codes_toolchain_file)
         set(value "")
         if(DEFINED ${name})
             set(value "${${name}}")
@@ -144,7 +144,7 @@ function(letter_codes_source_note variable)
         endif()
         set(toolchain " -DCMAKE_TOOLCHAIN_FILE=${toolchain}")
     endif()
-    set(release "letter-codes-${PROJECT_VERSION}")
+    set(release "letter-codes-${letter_codes_package_version}")
     foreach(line IN LISTS lines)
         letter_codes_read_component("${line}")
         string(REGEX REPLACE "^[0-9]+:" "" plain_version "${source_version}")
@@ -167,8 +167,9 @@ function(letter_codes_source_note variable)
                 "in the\nrelease this program came from, ${release}: ${source}_${plain_version}.dsc\n"
                 "${files}.\ndpkg-source -x unpacks them.\n\n"
                 "To link the program again with a changed ${component}: build it from that source\n"
-                "(dpkg-buildpackage), unpack the libc6-dev, libc6 and linux-libc-dev it makes\n"
-                "into a folder, SYSROOT, as tools/make-sysroot does, and in ${release}/,\n"
+                "(dpkg-buildpackage), unpack the libc6-dev and libc6 it makes, with the\n"
+                "linux-libc-dev that the build record names, into a folder, SYSROOT, as\n"
+                "tools/make-sysroot does, and in ${release}/,\n"
                 "unpacked from the release's ${release}.tar.gz, run\n"
                 "  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release${toolchain}\n"
                 "    -DLETTER_CODES_STATIC=ON -DCMAKE_SYSROOT=SYSROOT\n  cmake --build build\n"
@@ -265,10 +266,10 @@ function(letter_codes_write_components)
     set(json "{\"components\": []}")
     set(index 0)
     foreach(line IN LISTS lines)
-        string(REPLACE "\t" ";" values "${line}")
+        letter_codes_read_component("${line}")
         set(object "{}")
-        foreach(field value IN ZIP_LISTS letter_codes_component_fields values)
-            letter_codes_json_string("${value}" value)
+        foreach(field IN LISTS letter_codes_component_fields)
+            letter_codes_json_string("${${field}}" value)
             string(JSON object SET "${object}" ${field} "${value}")
         endforeach()
         string(JSON json SET "${json}" components ${index} "${object}")

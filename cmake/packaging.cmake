@@ -32,16 +32,13 @@ else()
     set(rpm_arch ${deb_arch})
 endif()
 
-# The package revision: 1, or REVISION where NEWS.md's newest heading is "## VERSION-REVISION (DATE)", the same
-# program rebuilt with newer bundled libraries (MAINTAINING.md, "Package revisions"). Its files are named
-# VERSION-REVISION; the .deb's version is VERSION-REVISION, the .rpm's Release REVISION.
-file(STRINGS ${PROJECT_SOURCE_DIR}/NEWS.md newest_heading REGEX "^## " LIMIT_COUNT 1)
+# The package revision (CMakeLists.txt): the files are named VERSION-REVISION; the .deb's version is
+# VERSION-REVISION, the .rpm's Release REVISION.
 set(CPACK_RPM_PACKAGE_RELEASE 1)
-set(CPACK_LETTER_CODES_PACKAGE_VERSION ${PROJECT_VERSION})
-if(newest_heading MATCHES "^## ${PROJECT_VERSION}-([0-9]+) ")
-    set(CPACK_RPM_PACKAGE_RELEASE ${CMAKE_MATCH_1})
-    set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_1})
-    string(APPEND CPACK_LETTER_CODES_PACKAGE_VERSION -${CMAKE_MATCH_1})
+set(CPACK_LETTER_CODES_PACKAGE_VERSION ${letter_codes_package_version})
+if(letter_codes_package_revision)
+    set(CPACK_RPM_PACKAGE_RELEASE ${letter_codes_package_revision})
+    set(CPACK_DEBIAN_PACKAGE_RELEASE ${letter_codes_package_revision})
 endif()
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${CPACK_LETTER_CODES_PACKAGE_VERSION}-${letter_codes_target})
 

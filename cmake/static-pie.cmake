@@ -65,8 +65,12 @@ function(letter_codes_check_static_pie variable)
     endif()
     set(dir "${PROJECT_BINARY_DIR}/CMakeFiles/letter-codes-static-pie")
     file(WRITE "${dir}/main.cpp" "#include <cstdio>\nint main() { return std::puts(\"\"); }\n")
-    try_compile(linked "${dir}/build" "${dir}/main.cpp" COMPILE_DEFINITIONS -fPIE LINK_OPTIONS -static-pie
-        COPY_FILE "${dir}/program")
+    # try_compile keeps its result in the cache (NO_CACHE needs CMake 3.25): under a name of the project's, gone
+    # once read.
+    try_compile(LETTER_CODES_STATIC_PIE_LINKED "${dir}/build" "${dir}/main.cpp" COMPILE_DEFINITIONS -fPIE
+        LINK_OPTIONS -static-pie COPY_FILE "${dir}/program")
+    set(linked ${LETTER_CODES_STATIC_PIE_LINKED})
+    unset(LETTER_CODES_STATIC_PIE_LINKED CACHE)
     set(result FALSE)
     if(linked)
         letter_codes_elf_interpreter("${dir}/program" interpreter)
