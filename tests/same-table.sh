@@ -49,8 +49,10 @@ awk -v expected="$scratch/expected" '
     count > lines || $0 != wanted[count] { differs = count; shown = $0; exit }
     END {
         if (!differs && count < lines) { differs = count + 1; shown = "(none)" }
+        # Bytes that cat -vet shows alike (a "^I" written out, say): cmp names the first that differs.
+        if (!differs) exit 3
         printf "line %d, expected: %s\nline %d, output:   %s\n", differs, (differs > lines ? "(none)" : wanted[differs]), differs, shown
-    }' "$scratch/expected" "$scratch/output"
+    }' "$scratch/expected" "$scratch/output" || cmp "$expected" "$output"
 # At most this many lines of the diff: enough for a few wrong lines. Without
 # its two header lines, which name the files and their times.
 most=16
