@@ -101,9 +101,14 @@ macro(letter_codes_component index)
     endforeach()
 endmacro()
 
-# letter_codes_check_components(JSON), also for packaging-stage.cmake, after cpack's build and install: JSON,
-# CPACK_LETTER_CODES_COMPONENTS_FILE's text, is that of the program's last link, or cpack stops.
+# letter_codes_check_components(JSON [WHY]), also for packaging-stage.cmake, after cpack's build and install:
+# JSON, CPACK_LETTER_CODES_COMPONENTS_FILE's text as cpack read it, is that of the program's last link, or cpack
+# stops, saying WHY, by default that the tree was not built since.
 function(letter_codes_check_components json)
+    set(why "build the tree (cmake --build) before packing it.")
+    if(ARGC GREATER 1)
+        set(why "${ARGV1}")
+    endif()
     string(JSON map GET "${json}" map)
     string(JSON map_sha256 GET "${json}" map_sha256)
     set(linked_sha256 "")
@@ -112,7 +117,7 @@ function(letter_codes_check_components json)
     endif()
     if(NOT linked_sha256 STREQUAL map_sha256)
         message(FATAL_ERROR "letter-codes: ${CPACK_LETTER_CODES_COMPONENTS_FILE} is not that of the program's last "
-            "link, whose map is ${map}: build the tree (cmake --build) before packing it.")
+            "link, whose map is ${map}: ${why}")
     endif()
 endfunction()
 

@@ -11,7 +11,8 @@ set(ENV{LC_ALL} C)
 unset(ENV{GZIP})
 # The libraries named are still those of the program, which cpack's own build may have linked again.
 if(CPACK_LETTER_CODES_COMPONENTS_JSON)
-    letter_codes_check_components("${CPACK_LETTER_CODES_COMPONENTS_JSON}")
+    letter_codes_check_components("${CPACK_LETTER_CODES_COMPONENTS_JSON}"
+        "cpack's own build linked the program again after cpack had read it: run cpack again.")
 endif()
 
 if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
