@@ -208,10 +208,12 @@ programs_as_packed() {
 }
 # unique_ids DIST: every SPDXID of the SPDX document is one element's, and every relationship names them.
 unique_ids() {
-    ! spdx_query "$1" '[.SPDXID, .packages[].SPDXID, .files[].SPDXID] as $ids
+    local wrong
+    wrong=$(spdx_query "$1" '[.SPDXID, .packages[].SPDXID, .files[].SPDXID] as $ids
         | ($ids | group_by(.)[] | select(length > 1) | "SPDXID \(.[0]) is \(length) elements"),
           (.relationships[] | .spdxElementId, .relatedSpdxElement | select(IN($ids[]) | not)
-            | "a relationship names \(.), which no element is")' | grep .
+            | "a relationship names \(.), which no element is")') || return
+    [ -z "$wrong" ] || { echo "$wrong"; false; }
 }
 # verification_codes DIST: each package's verification code is SPDX's: the SHA-1 of its files' SHA-1s, sorted
 # and joined, whatever order its folders list them in.
@@ -842,6 +844,8 @@ provenance)
         programs_as_packed checksum
     planted twice '.files[1].SPDXID = .files[0].SPDXID'
     seen_to_fail "an SPDXID twice" "is 2 elements" unique_ids twice
+    planted no-files 'del(.files)'
+    seen_to_fail "an SPDX document without files" "Cannot iterate" unique_ids no-files
     unpack "$dist/$deb" "$scratch/unpacked"
     unsorted=$(cd "$scratch/unpacked" && find . -type f -exec sha1sum {} + | cut -c1-40 | sort -r | tr -d '\n' | sha1sum)
     planted unsorted "(.packages[] | select(.packageFileName == \"$deb\")
@@ -1179,7 +1183,8 @@ cpack)
     build "native [1]"
     packs "native [1]" "native [1]-packages" DEB
     for deb in "$scratch/native [1]-packages"/*.deb; do
-        ! dpkg-deb -c "$deb" | grep -E ' \./(control|data)\.tar' ||
+        contents=$(dpkg-deb -c "$deb") || { fault "dpkg-deb -c cannot list $deb (above)"; continue; }
+        ! grep -E ' \./(control|data)\.tar' <<<"$contents" ||
             fault "cpack -G DEB in a tree whose path holds [ and ] put the .deb's own parts into its data (above)"
     done
     packs windows windows-later ZIP SOURCE_DATE_EPOCH=1600000000
