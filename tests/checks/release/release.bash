@@ -42,8 +42,11 @@ name=letter-codes-$version
 table=$top/tests/expected-table.txt
 release_command=$(markdown_command "$top/MAINTAINING.md" "## Making a release")
 [ -n "$release_command" ] || die "MAINTAINING.md has no command under \"## Making a release\""
-faults=0
+faults=0 untried=()
 fault() { echo "$me: $*" >&2 && faults=$((faults + 1)); }
+# not_tried REASON: a case that cannot be tried here, saying why. A check that finds no fault but leaves a case
+# untried is skipped (exit 77), giving each reason, as it never passes without testing.
+not_tried() { echo "$1" && untried+=("$1"); }
 # seen_to_fail WHAT PATTERN COMMAND...: COMMAND, given a bad input, fails,
 # saying PATTERN.
 seen_to_fail() {
@@ -338,7 +341,7 @@ files_as_held() {
     if [ "$(realpath "$top")" = "/usr$top" ]; then
         printf '%s\t%s\n' "$twin" "libc6:$arch" >>"$lookup/table"
     else
-        echo "no row of $twin: $top is not a link to /usr$top here"
+        not_tried "no row of $twin: $top is not a link to /usr$top here"
     fi
     while IFS=$'\t' read -r file want; do
         got=$(package_owners "$file")
@@ -347,7 +350,7 @@ files_as_held() {
     # A diverted file: the package that diverts it among those given, and nothing that is no package.
     read -r _ _ diverted _ _ _ diverter < <(dpkg-divert --list | grep -m 1 '^diversion of .* by ') || true
     if [ -z "$diverted" ]; then
-        echo "no row of a diverted file: dpkg-divert lists none here"
+        not_tried "no row of a diverted file: dpkg-divert lists none here"
     else
         mapfile -t names < <(package_owners "$diverted" | cut -f2)
         printf '%s\n' "${names[@]}" | grep -qx "$diverter" ||
@@ -950,11 +953,12 @@ rebuild)
             "$scratch/sysroot" >sysroot.log 2>&1 ||
             ! grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older" "$scratch/sysroot/letter-codes-sysroot.txt"; then
             fault "make-sysroot did not take libc6-dev:$deb_arch $older: $(cat sysroot.log "$scratch/sysroot"/*.txt)"
+        else
+            echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
         fi
-        echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
         break
     done < <(release_targets linux target deb-arch)
-    [ -n "$older" ] || echo "apt offers no older revision of any libc6-dev: a sysroot at an older one is not tried"
+    [ -n "$older" ] || not_tried "apt offers no older revision of any libc6-dev: a sysroot at an older one is not tried"
     ;;
 refusals)
     work_tree_copy "$top" "$made"
@@ -1137,11 +1141,12 @@ cpack)
         chown 65534:65534 "$other/backing"
         shuffle+=(--multi-user=yes)
     fi
-    elsewhere=$other/shuffled unshuffled=''
+    elsewhere=$other/shuffled
     if "${shuffle[@]}" "$other/backing" "$other/shuffled" >/dev/null 2>&1; then
         mounted=$other/shuffled
     else
-        elsewhere=$other/backing unshuffled=yes
+        elsewhere=$other/backing
+        not_tried "disorderfs cannot mount here (FUSE) to shuffle the other builder's folders"
     fi
     # other_packs TREE GENERATORS CMAKE-OPTION...: the other builder's packages of TREE, in
     # $elsewhere/TREE-packages.
@@ -1193,12 +1198,12 @@ cpack)
         ! grep -q tools/make-release source.log; then
         fault "cpack --config CPackSourceConfig.cmake did not refuse, pointing at tools/make-release: $(cat source.log)"
     fi
-    if [ -n "$unshuffled" ] && [ "$faults" = 0 ]; then
-        echo "skipped: all else passed, but disorderfs cannot mount here (FUSE) to shuffle the other builder's folders"
-        exit 77
-    fi
     ;;
 *) die "no check $check" ;;
 esac
 [ "$faults" = 0 ] || die "$faults faults (above)"
+if [ "${#untried[@]}" -gt 0 ]; then
+    echo "skipped: all else passed, but $(printf '%s; ' "${untried[@]}" | sed 's/; $//')"
+    exit 77
+fi
 echo "$me: passed"
