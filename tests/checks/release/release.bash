@@ -151,12 +151,13 @@ enter_path='mount -t tmpfs tmpfs "$0" && i=0 && tops= && while IFS= read -r fold
         fi
         chmod o+x "$folder" || exit
     done <"$1" && shift'
-# throwaway_key GNUPGHOME NAME: the fingerprint of a new signing key without passphrase, in GNUPGHOME.
+# throwaway_key GNUPGHOME NAME [PASSPHRASE]: the fingerprint of a new signing key in GNUPGHOME, a new folder,
+# with PASSPHRASE (without one if none is given).
 throwaway_key() {
-    mkdir -m 700 "$1"
-    GNUPGHOME=$1 gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
-        --quick-gen-key "$2 <check@localhost>" ed25519 sign never 2>/dev/null
-    GNUPGHOME=$1 gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+    mkdir -m 700 "$1" &&
+        GNUPGHOME=$1 gpg --batch --quiet --pinentry-mode loopback --passphrase "${3:-}" \
+            --quick-gen-key "$2 <check@localhost>" ed25519 sign never 2>/dev/null &&
+        GNUPGHOME=$1 gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
 }
 listing() { bash "$here/listing.bash" "$@"; }
 # same_listing LABEL-A A LABEL-B B: else diff -u, each hunk headed by its file.
@@ -899,9 +900,8 @@ rebuild)
             "$(cat "$scratch/unlisted.log")"
     fi
     # Then the signature: a SHA256SUMS changed after it was signed.
-    mkdir -m 700 "$scratch/signer" "$scratch/rebuilder"
-    GNUPGHOME=$scratch/signer gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
-        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
+    mkdir -m 700 "$scratch/rebuilder"
+    throwaway_key "$scratch/signer" "letter-codes check" >/dev/null
     rm -rf "$scratch/signed" && cp -r "$dist" "$scratch/signed"
     GNUPGHOME=$scratch/signer gpg --batch --quiet --armor --detach-sign "$scratch/signed/SHA256SUMS"
     GNUPGHOME=$scratch/signer gpg --export | GNUPGHOME=$scratch/rebuilder gpg --quiet --import
@@ -987,10 +987,7 @@ refusals)
     done
     # A signing key that is missing, or that needs a passphrase no one can give, stops the release before
     # any build, naming the key.
-    mkdir -m 700 "$scratch/keys"
-    GNUPGHOME=$scratch/keys gpg --batch --quiet --pinentry-mode loopback --passphrase secret \
-        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
-    locked=$(GNUPGHOME=$scratch/keys gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    locked=$(throwaway_key "$scratch/keys" "letter-codes check" secret)
     # Its agent can ask no one for the passphrase.
     GNUPGHOME=$scratch/keys gpgconf --kill all
     echo 'pinentry-program /bin/false' >"$scratch/keys/gpg-agent.conf"
@@ -1068,10 +1065,8 @@ reproducible)
     echo '*.md export-ignore' | tee "$home/.config/git/attributes" >"$second/etc/gitattributes"
     echo '*.md text eol=crlf' >"$home/environment-attributes"
     echo 'MAINTAINING.md export-ignore' >"$home/parameter-attributes"
-    mkdir -m 700 "$second/gnupg" "$scratch/verifier"
-    GNUPGHOME=$second/gnupg gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
-        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
-    key=$(GNUPGHOME=$second/gnupg gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    mkdir -m 700 "$scratch/verifier"
+    key=$(throwaway_key "$second/gnupg" "letter-codes check")
     GNUPGHOME=$second/gnupg gpg --export "$key" | GNUPGHOME=$scratch/verifier gpg --quiet --import
     GNUPGHOME=$second/gnupg gpgconf --kill all
     [ "$(id -u)" != 0 ] || chown -R 65534:65534 "$src" "$home" "$second/tmp" "$second/gnupg"
