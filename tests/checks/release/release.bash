@@ -422,13 +422,16 @@ repacked() {
     dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
 }
 
+# glibc_dsc REVISION: the name of the .dsc of glibc's source package at REVISION, without the epoch, as Debian
+# names its files.
+glibc_dsc() { echo "glibc_${1#*:}.dsc"; }
 # source_files DIST: Debian's source package of each C library that a .deb of DIST names as Built-Using, as
 # lines "REVISION FILE": its .dsc, then the files that .dsc names.
 source_files() {
     local deb revision dsc
     for deb in "$1"/*.deb; do dpkg-deb -f "$deb" Built-Using; done | tr ',' '\n' |
         sed -n 's/^ *glibc (= \(.*\))$/\1/p' | sort -u | while read -r revision; do
-            dsc=glibc_${revision#*:}.dsc
+            dsc=$(glibc_dsc "$revision")
             echo "$revision $dsc"
             [ ! -f "$1/$dsc" ] ||
                 sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} [0-9]* //p' "$1/$dsc" | sed "s/^/$revision /"
@@ -442,7 +445,7 @@ sources() {
     local status=0 revision file dsc
     [ -n "$(source_files "$1")" ] || { echo "no .deb names the glibc it links as Built-Using"; return 1; }
     while read -r revision file; do
-        dsc=glibc_${revision#*:}.dsc
+        dsc=$(glibc_dsc "$revision")
         if [ ! -f "$1/$file" ]; then
             not_served "$1" | grep -qxF "$file" || { echo "$file, of glibc $revision's source, is missing"; status=1; }
         elif [ "$file" != "$dsc" ] && ! awk -v file="$file" -v sum="$(sha256sum <"$1/$file" | cut -c1-64)" \
@@ -576,16 +579,18 @@ files)
     sources "$dist" || fault "the C libraries' source is not in dist/ as the .dsc files name it (above)"
     # The first source package with its Debian tarball here, as "REVISION FILE".
     mapfile -t tarballs < <(source_files "$dist" | grep '\.debian\.tar\.')
-    for revision in "${tarballs[@]}"; do
-        [ ! -f "$dist/${revision#* }" ] || break
+    revision=''
+    for line in "${tarballs[@]}"; do
+        [ ! -f "$dist/${line#* }" ] || { revision=$line && break; }
     done
+    [ -n "$revision" ] || die "dist/ holds no Debian tarball of glibc's source to change"
     tarball=${revision#* }
     # Its size kept, one byte changed; a .dsc gone.
     cp -r "$dist" changed-source
     printf '\377' | dd of="changed-source/$tarball" bs=1 seek=100 conv=notrunc status=none
     seen_to_fail "a changed $tarball" "$tarball is not as" sources changed-source
     cp -r "$dist" no-dsc
-    dsc=glibc_${revision%% *}.dsc
+    dsc=$(glibc_dsc "${revision%% *}")
     rm "no-dsc/$dsc"
     seen_to_fail "a release without $dsc" "$dsc, of glibc .* is missing" sources no-dsc
     while IFS=$'\t' read -r target processor emulator machine; do
