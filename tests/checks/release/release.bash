@@ -416,9 +416,12 @@ planted() {
     jq "$2" "$made/dist/$name.spdx.json" >"$1/$name.spdx.json"
 }
 
-# repacked DEB OUT SED-SCRIPT: DEB with its control file edited by SED-SCRIPT.
+# The copyright file of a .deb, as a path in the package.
+deb_copyright=usr/share/doc/letter-codes/copyright
+# repacked DEB OUT FILE SED-SCRIPT: DEB with FILE, a path in the package as dpkg-deb -R unpacks it (its control
+# file is DEBIAN/control), edited by SED-SCRIPT.
 repacked() {
-    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" && sed -i "$3" "$scratch/deb/DEBIAN/control"
+    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" && sed -i "$4" "$scratch/deb/$3"
     dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
 }
 
@@ -464,7 +467,7 @@ notices() {
     rm -rf "$folder" && mkdir -p "$folder/deb" "$folder/archive"
     dpkg-deb -x "$1" "$folder/deb"
     tar -xzf "$2" -C "$folder/archive"
-    python3 - "$folder/deb/usr/share/doc/letter-codes/copyright" "$folder"/archive/*/share/doc/letter-codes <<'EOF'
+    python3 - "$folder/deb/$deb_copyright" "$folder"/archive/*/share/doc/letter-codes <<'EOF'
 import pathlib, sys
 def lines(text):
     return [line.strip() for line in text.splitlines() if line.strip() not in ("", ".")]
@@ -478,12 +481,6 @@ for text in sorted(docs.glob("*.copyright")) + [docs / "GCC-exception-3.1", docs
         faults += 1
 sys.exit(faults > 0)
 EOF
-}
-# repacked_copyright DEB OUT SED-SCRIPT: DEB with its copyright file edited by SED-SCRIPT.
-repacked_copyright() {
-    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" &&
-        sed -i "$3" "$scratch/deb/usr/share/doc/letter-codes/copyright"
-    dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
 }
 
 case $check in
@@ -511,7 +508,7 @@ listing)
     find "$made/dist" -maxdepth 1 -name '*.deb' -print0 | sort -z | head -z -n 3 | xargs -0 cp -t good
     cp good/*.deb bad/
     deb=$(find good -name '*.deb' | sort | head -n 1)
-    repacked "$deb" "bad/${deb##*/}" 's/^Installed-Size: .*/Installed-Size: 1/'
+    repacked "$deb" "bad/${deb##*/}" DEBIAN/control 's/^Installed-Size: .*/Installed-Size: 1/'
     listing good >good.txt
     listing bad >bad.txt
     seen_to_fail "a .deb with a wrong Installed-Size" \
@@ -621,7 +618,7 @@ packages)
     lints() { lintian --fail-on error,warning "$@"; }
     lints "$dist"/*.deb || fault "lintian warns (above)"
     deb=$(find "$dist" -name '*.deb' | sort | head -n 1)
-    repacked "$deb" planted.deb "/^Description:/a\\ $(printf '%0136d' 0)"
+    repacked "$deb" planted.deb DEBIAN/control "/^Description:/a\\ $(printf '%0136d' 0)"
     seen_to_fail "a .deb with a description line of 136 columns" extended-description-line-too-long lints planted.deb
     while IFS=$'\t' read -r target deb_arch; do
         notices "$dist/letter-codes_${version}_$deb_arch.deb" "$dist/$name-$target.tar.gz" ||
@@ -630,13 +627,13 @@ packages)
     # This machine's .deb, with a line of the exception gone, two of glibc's notices, a line of the note.
     own=("$dist/letter-codes_${version}_$(host deb-arch).deb" "$dist/$name-$(host target).tar.gz")
     notices "${own[@]}" >/dev/null || die "no .deb of this machine's target to plant faults in"
-    repacked_copyright "${own[0]}" no-exception.deb '/Eligible Compilation Process/d'
+    repacked "${own[0]}" no-exception.deb "$deb_copyright" '/Eligible Compilation Process/d'
     seen_to_fail "a .deb whose copyright lacks a line of the GCC exception" "lacks the text of GCC-exception-3.1" \
         notices no-exception.deb "${own[1]}"
-    repacked_copyright "${own[0]}" no-glibc-notice.deb '/Files-Excluded:/,/manual/d'
+    repacked "${own[0]}" no-glibc-notice.deb "$deb_copyright" '/Files-Excluded:/,/manual/d'
     seen_to_fail "a .deb whose copyright lacks lines of glibc's notices" "lacks the text of glibc.copyright" \
         notices no-glibc-notice.deb "${own[1]}"
-    repacked_copyright "${own[0]}" no-relinking.deb '/To link the program again/d'
+    repacked "${own[0]}" no-relinking.deb "$deb_copyright" '/To link the program again/d'
     seen_to_fail "a .deb whose copyright does not say how to link the program again" "lacks the text of COMPONENTS" \
         notices no-relinking.deb "${own[1]}"
     rpmlints() { rpmlint --strict --config "$@" 2>&1; }
