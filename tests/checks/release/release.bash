@@ -695,15 +695,18 @@ repositories)
     key=$(throwaway_key "$scratch/gnupg" "letter-codes check")
     other_key=$(throwaway_key "$scratch/other-gnupg" "someone else")
     signing=(GNUPGHOME="$scratch/gnupg" LETTER_CODES_SIGNING_KEY="$key")
-    # The release, then its next package revision, made by MAINTAINING.md's command.
+    # The release, then its next package revision, made by MAINTAINING.md's command. Their dates are this
+    # check's own, not the "make" check's (fixture_epoch): the revision's is a day after the release's, on
+    # 2023-11-15, the date its NEWS.md entry must give.
+    released_at=1700000000 revised_at=1700086400
     work_tree_copy "$top" "$made"
-    release "$made" SOURCE_DATE_EPOCH=1700000000 "${signing[@]}" ||
+    release "$made" SOURCE_DATE_EPOCH="$released_at" "${signing[@]}" ||
         { cat "$made.log"; die "the release failed (above)"; }
     mv "$made/dist" first
     revision_command=$(markdown_command "$top/MAINTAINING.md" "## Package revisions")
     [ -n "$revision_command" ] || die "MAINTAINING.md has no command under \"## Package revisions\""
     (cd "$made" && env GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost \
-        GIT_COMMITTER_NAME=letter-codes GIT_COMMITTER_EMAIL=letter-codes@localhost SOURCE_DATE_EPOCH=1700086400 \
+        GIT_COMMITTER_NAME=letter-codes GIT_COMMITTER_EMAIL=letter-codes@localhost SOURCE_DATE_EPOCH="$revised_at" \
         "${signing[@]}" bash -c "$revision_command") >revision.log 2>&1 ||
         { cat revision.log; die "$revision_command failed (above)"; }
     mv "$made/dist" second
