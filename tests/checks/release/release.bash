@@ -42,8 +42,11 @@ name=letter-codes-$version
 table=$top/tests/expected-table.txt
 release_command=$(markdown_command "$top/MAINTAINING.md" "## Making a release")
 [ -n "$release_command" ] || die "MAINTAINING.md has no command under \"## Making a release\""
-faults=0
+faults=0 untried=()
 fault() { echo "$me: $*" >&2 && faults=$((faults + 1)); }
+# not_tried REASON: a case that cannot be tried here, saying why. A check that finds no fault but leaves a case
+# untried is skipped (exit 77), giving each reason, as it never passes without testing.
+not_tried() { echo "$1" && untried+=("$1"); }
 # seen_to_fail WHAT PATTERN COMMAND...: COMMAND, given a bad input, fails,
 # saying PATTERN.
 seen_to_fail() {
@@ -148,12 +151,13 @@ enter_path='mount -t tmpfs tmpfs "$0" && i=0 && tops= && while IFS= read -r fold
         fi
         chmod o+x "$folder" || exit
     done <"$1" && shift'
-# throwaway_key GNUPGHOME NAME: the fingerprint of a new signing key without passphrase, in GNUPGHOME.
+# throwaway_key GNUPGHOME NAME [PASSPHRASE]: the fingerprint of a new signing key in GNUPGHOME, a new folder,
+# with PASSPHRASE (without one if none is given).
 throwaway_key() {
-    mkdir -m 700 "$1"
-    GNUPGHOME=$1 gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
-        --quick-gen-key "$2 <check@localhost>" ed25519 sign never 2>/dev/null
-    GNUPGHOME=$1 gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+    mkdir -m 700 "$1" &&
+        GNUPGHOME=$1 gpg --batch --quiet --pinentry-mode loopback --passphrase "${3:-}" \
+            --quick-gen-key "$2 <check@localhost>" ed25519 sign never 2>/dev/null &&
+        GNUPGHOME=$1 gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
 }
 listing() { bash "$here/listing.bash" "$@"; }
 # same_listing LABEL-A A LABEL-B B: else diff -u, each hunk headed by its file.
@@ -208,10 +212,12 @@ programs_as_packed() {
 }
 # unique_ids DIST: every SPDXID of the SPDX document is one element's, and every relationship names them.
 unique_ids() {
-    ! spdx_query "$1" '[.SPDXID, .packages[].SPDXID, .files[].SPDXID] as $ids
+    local wrong
+    wrong=$(spdx_query "$1" '[.SPDXID, .packages[].SPDXID, .files[].SPDXID] as $ids
         | ($ids | group_by(.)[] | select(length > 1) | "SPDXID \(.[0]) is \(length) elements"),
           (.relationships[] | .spdxElementId, .relatedSpdxElement | select(IN($ids[]) | not)
-            | "a relationship names \(.), which no element is")' | grep .
+            | "a relationship names \(.), which no element is")') || return
+    [ -z "$wrong" ] || { echo "$wrong"; false; }
 }
 # verification_codes DIST: each package's verification code is SPDX's: the SHA-1 of its files' SHA-1s, sorted
 # and joined, whatever order its folders list them in.
@@ -336,7 +342,7 @@ files_as_held() {
     if [ "$(realpath "$top")" = "/usr$top" ]; then
         printf '%s\t%s\n' "$twin" "libc6:$arch" >>"$lookup/table"
     else
-        echo "no row of $twin: $top is not a link to /usr$top here"
+        not_tried "no row of $twin: $top is not a link to /usr$top here"
     fi
     while IFS=$'\t' read -r file want; do
         got=$(package_owners "$file")
@@ -345,7 +351,7 @@ files_as_held() {
     # A diverted file: the package that diverts it among those given, and nothing that is no package.
     read -r _ _ diverted _ _ _ diverter < <(dpkg-divert --list | grep -m 1 '^diversion of .* by ') || true
     if [ -z "$diverted" ]; then
-        echo "no row of a diverted file: dpkg-divert lists none here"
+        not_tried "no row of a diverted file: dpkg-divert lists none here"
     else
         mapfile -t names < <(package_owners "$diverted" | cut -f2)
         printf '%s\n' "${names[@]}" | grep -qx "$diverter" ||
@@ -410,19 +416,25 @@ planted() {
     jq "$2" "$made/dist/$name.spdx.json" >"$1/$name.spdx.json"
 }
 
-# repacked DEB OUT SED-SCRIPT: DEB with its control file edited by SED-SCRIPT.
+# The copyright file of a .deb, as a path in the package.
+deb_copyright=usr/share/doc/letter-codes/copyright
+# repacked DEB OUT FILE SED-SCRIPT: DEB with FILE, a path in the package as dpkg-deb -R unpacks it (its control
+# file is DEBIAN/control), edited by SED-SCRIPT.
 repacked() {
-    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" && sed -i "$3" "$scratch/deb/DEBIAN/control"
+    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" && sed -i "$4" "$scratch/deb/$3"
     dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
 }
 
+# glibc_dsc REVISION: the name of the .dsc of glibc's source package at REVISION, without the epoch, as Debian
+# names its files.
+glibc_dsc() { echo "glibc_${1#*:}.dsc"; }
 # source_files DIST: Debian's source package of each C library that a .deb of DIST names as Built-Using, as
 # lines "REVISION FILE": its .dsc, then the files that .dsc names.
 source_files() {
     local deb revision dsc
     for deb in "$1"/*.deb; do dpkg-deb -f "$deb" Built-Using; done | tr ',' '\n' |
         sed -n 's/^ *glibc (= \(.*\))$/\1/p' | sort -u | while read -r revision; do
-            dsc=glibc_${revision#*:}.dsc
+            dsc=$(glibc_dsc "$revision")
             echo "$revision $dsc"
             [ ! -f "$1/$dsc" ] ||
                 sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} [0-9]* //p' "$1/$dsc" | sed "s/^/$revision /"
@@ -436,7 +448,7 @@ sources() {
     local status=0 revision file dsc
     [ -n "$(source_files "$1")" ] || { echo "no .deb names the glibc it links as Built-Using"; return 1; }
     while read -r revision file; do
-        dsc=glibc_${revision#*:}.dsc
+        dsc=$(glibc_dsc "$revision")
         if [ ! -f "$1/$file" ]; then
             not_served "$1" | grep -qxF "$file" || { echo "$file, of glibc $revision's source, is missing"; status=1; }
         elif [ "$file" != "$dsc" ] && ! awk -v file="$file" -v sum="$(sha256sum <"$1/$file" | cut -c1-64)" \
@@ -455,7 +467,7 @@ notices() {
     rm -rf "$folder" && mkdir -p "$folder/deb" "$folder/archive"
     dpkg-deb -x "$1" "$folder/deb"
     tar -xzf "$2" -C "$folder/archive"
-    python3 - "$folder/deb/usr/share/doc/letter-codes/copyright" "$folder"/archive/*/share/doc/letter-codes <<'EOF'
+    python3 - "$folder/deb/$deb_copyright" "$folder"/archive/*/share/doc/letter-codes <<'EOF'
 import pathlib, sys
 def lines(text):
     return [line.strip() for line in text.splitlines() if line.strip() not in ("", ".")]
@@ -469,12 +481,6 @@ for text in sorted(docs.glob("*.copyright")) + [docs / "GCC-exception-3.1", docs
         faults += 1
 sys.exit(faults > 0)
 EOF
-}
-# repacked_copyright DEB OUT SED-SCRIPT: DEB with its copyright file edited by SED-SCRIPT.
-repacked_copyright() {
-    rm -rf "$scratch/deb" && dpkg-deb -R "$1" "$scratch/deb" &&
-        sed -i "$3" "$scratch/deb/usr/share/doc/letter-codes/copyright"
-    dpkg-deb --root-owner-group -b "$scratch/deb" "$2" >/dev/null
 }
 
 case $check in
@@ -502,7 +508,7 @@ listing)
     find "$made/dist" -maxdepth 1 -name '*.deb' -print0 | sort -z | head -z -n 3 | xargs -0 cp -t good
     cp good/*.deb bad/
     deb=$(find good -name '*.deb' | sort | head -n 1)
-    repacked "$deb" "bad/${deb##*/}" 's/^Installed-Size: .*/Installed-Size: 1/'
+    repacked "$deb" "bad/${deb##*/}" DEBIAN/control 's/^Installed-Size: .*/Installed-Size: 1/'
     listing good >good.txt
     listing bad >bad.txt
     seen_to_fail "a .deb with a wrong Installed-Size" \
@@ -570,16 +576,18 @@ files)
     sources "$dist" || fault "the C libraries' source is not in dist/ as the .dsc files name it (above)"
     # The first source package with its Debian tarball here, as "REVISION FILE".
     mapfile -t tarballs < <(source_files "$dist" | grep '\.debian\.tar\.')
-    for revision in "${tarballs[@]}"; do
-        [ ! -f "$dist/${revision#* }" ] || break
+    revision=''
+    for line in "${tarballs[@]}"; do
+        [ ! -f "$dist/${line#* }" ] || { revision=$line && break; }
     done
+    [ -n "$revision" ] || die "dist/ holds no Debian tarball of glibc's source to change"
     tarball=${revision#* }
     # Its size kept, one byte changed; a .dsc gone.
     cp -r "$dist" changed-source
     printf '\377' | dd of="changed-source/$tarball" bs=1 seek=100 conv=notrunc status=none
     seen_to_fail "a changed $tarball" "$tarball is not as" sources changed-source
     cp -r "$dist" no-dsc
-    dsc=glibc_${revision%% *}.dsc
+    dsc=$(glibc_dsc "${revision%% *}")
     rm "no-dsc/$dsc"
     seen_to_fail "a release without $dsc" "$dsc, of glibc .* is missing" sources no-dsc
     while IFS=$'\t' read -r target processor emulator machine; do
@@ -610,7 +618,7 @@ packages)
     lints() { lintian --fail-on error,warning "$@"; }
     lints "$dist"/*.deb || fault "lintian warns (above)"
     deb=$(find "$dist" -name '*.deb' | sort | head -n 1)
-    repacked "$deb" planted.deb "/^Description:/a\\ $(printf '%0136d' 0)"
+    repacked "$deb" planted.deb DEBIAN/control "/^Description:/a\\ $(printf '%0136d' 0)"
     seen_to_fail "a .deb with a description line of 136 columns" extended-description-line-too-long lints planted.deb
     while IFS=$'\t' read -r target deb_arch; do
         notices "$dist/letter-codes_${version}_$deb_arch.deb" "$dist/$name-$target.tar.gz" ||
@@ -619,13 +627,13 @@ packages)
     # This machine's .deb, with a line of the exception gone, two of glibc's notices, a line of the note.
     own=("$dist/letter-codes_${version}_$(host deb-arch).deb" "$dist/$name-$(host target).tar.gz")
     notices "${own[@]}" >/dev/null || die "no .deb of this machine's target to plant faults in"
-    repacked_copyright "${own[0]}" no-exception.deb '/Eligible Compilation Process/d'
+    repacked "${own[0]}" no-exception.deb "$deb_copyright" '/Eligible Compilation Process/d'
     seen_to_fail "a .deb whose copyright lacks a line of the GCC exception" "lacks the text of GCC-exception-3.1" \
         notices no-exception.deb "${own[1]}"
-    repacked_copyright "${own[0]}" no-glibc-notice.deb '/Files-Excluded:/,/manual/d'
+    repacked "${own[0]}" no-glibc-notice.deb "$deb_copyright" '/Files-Excluded:/,/manual/d'
     seen_to_fail "a .deb whose copyright lacks lines of glibc's notices" "lacks the text of glibc.copyright" \
         notices no-glibc-notice.deb "${own[1]}"
-    repacked_copyright "${own[0]}" no-relinking.deb '/To link the program again/d'
+    repacked "${own[0]}" no-relinking.deb "$deb_copyright" '/To link the program again/d'
     seen_to_fail "a .deb whose copyright does not say how to link the program again" "lacks the text of COMPONENTS" \
         notices no-relinking.deb "${own[1]}"
     rpmlints() { rpmlint --strict --config "$@" 2>&1; }
@@ -687,15 +695,18 @@ repositories)
     key=$(throwaway_key "$scratch/gnupg" "letter-codes check")
     other_key=$(throwaway_key "$scratch/other-gnupg" "someone else")
     signing=(GNUPGHOME="$scratch/gnupg" LETTER_CODES_SIGNING_KEY="$key")
-    # The release, then its next package revision, made by MAINTAINING.md's command.
+    # The release, then its next package revision, made by MAINTAINING.md's command. Their dates are this
+    # check's own, not the "make" check's (fixture_epoch): the revision's is a day after the release's, on
+    # 2023-11-15, the date its NEWS.md entry must give.
+    released_at=1700000000 revised_at=1700086400
     work_tree_copy "$top" "$made"
-    release "$made" SOURCE_DATE_EPOCH=1700000000 "${signing[@]}" ||
+    release "$made" SOURCE_DATE_EPOCH="$released_at" "${signing[@]}" ||
         { cat "$made.log"; die "the release failed (above)"; }
     mv "$made/dist" first
     revision_command=$(markdown_command "$top/MAINTAINING.md" "## Package revisions")
     [ -n "$revision_command" ] || die "MAINTAINING.md has no command under \"## Package revisions\""
     (cd "$made" && env GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost \
-        GIT_COMMITTER_NAME=letter-codes GIT_COMMITTER_EMAIL=letter-codes@localhost SOURCE_DATE_EPOCH=1700086400 \
+        GIT_COMMITTER_NAME=letter-codes GIT_COMMITTER_EMAIL=letter-codes@localhost SOURCE_DATE_EPOCH="$revised_at" \
         "${signing[@]}" bash -c "$revision_command") >revision.log 2>&1 ||
         { cat revision.log; die "$revision_command failed (above)"; }
     mv "$made/dist" second
@@ -842,6 +853,8 @@ provenance)
         programs_as_packed checksum
     planted twice '.files[1].SPDXID = .files[0].SPDXID'
     seen_to_fail "an SPDXID twice" "is 2 elements" unique_ids twice
+    planted no-files 'del(.files)'
+    seen_to_fail "an SPDX document without files" "Cannot iterate" unique_ids no-files
     unpack "$dist/$deb" "$scratch/unpacked"
     unsorted=$(cd "$scratch/unpacked" && find . -type f -exec sha1sum {} + | cut -c1-40 | sort -r | tr -d '\n' | sha1sum)
     planted unsorted "(.packages[] | select(.packageFileName == \"$deb\")
@@ -892,9 +905,8 @@ rebuild)
             "$(cat "$scratch/unlisted.log")"
     fi
     # Then the signature: a SHA256SUMS changed after it was signed.
-    mkdir -m 700 "$scratch/signer" "$scratch/rebuilder"
-    GNUPGHOME=$scratch/signer gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
-        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
+    mkdir -m 700 "$scratch/rebuilder"
+    throwaway_key "$scratch/signer" "letter-codes check" >/dev/null
     rm -rf "$scratch/signed" && cp -r "$dist" "$scratch/signed"
     GNUPGHOME=$scratch/signer gpg --batch --quiet --armor --detach-sign "$scratch/signed/SHA256SUMS"
     GNUPGHOME=$scratch/signer gpg --export | GNUPGHOME=$scratch/rebuilder gpg --quiet --import
@@ -946,11 +958,12 @@ rebuild)
             "$scratch/sysroot" >sysroot.log 2>&1 ||
             ! grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older" "$scratch/sysroot/letter-codes-sysroot.txt"; then
             fault "make-sysroot did not take libc6-dev:$deb_arch $older: $(cat sysroot.log "$scratch/sysroot"/*.txt)"
+        else
+            echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
         fi
-        echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
         break
     done < <(release_targets linux target deb-arch)
-    [ -n "$older" ] || echo "apt offers no older revision of any libc6-dev: a sysroot at an older one is not tried"
+    [ -n "$older" ] || not_tried "apt offers no older revision of any libc6-dev: a sysroot at an older one is not tried"
     ;;
 refusals)
     work_tree_copy "$top" "$made"
@@ -979,10 +992,7 @@ refusals)
     done
     # A signing key that is missing, or that needs a passphrase no one can give, stops the release before
     # any build, naming the key.
-    mkdir -m 700 "$scratch/keys"
-    GNUPGHOME=$scratch/keys gpg --batch --quiet --pinentry-mode loopback --passphrase secret \
-        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
-    locked=$(GNUPGHOME=$scratch/keys gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    locked=$(throwaway_key "$scratch/keys" "letter-codes check" secret)
     # Its agent can ask no one for the passphrase.
     GNUPGHOME=$scratch/keys gpgconf --kill all
     echo 'pinentry-program /bin/false' >"$scratch/keys/gpg-agent.conf"
@@ -1060,10 +1070,8 @@ reproducible)
     echo '*.md export-ignore' | tee "$home/.config/git/attributes" >"$second/etc/gitattributes"
     echo '*.md text eol=crlf' >"$home/environment-attributes"
     echo 'MAINTAINING.md export-ignore' >"$home/parameter-attributes"
-    mkdir -m 700 "$second/gnupg" "$scratch/verifier"
-    GNUPGHOME=$second/gnupg gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
-        --quick-gen-key 'letter-codes check <check@localhost>' ed25519 sign never 2>/dev/null
-    key=$(GNUPGHOME=$second/gnupg gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    mkdir -m 700 "$scratch/verifier"
+    key=$(throwaway_key "$second/gnupg" "letter-codes check")
     GNUPGHOME=$second/gnupg gpg --export "$key" | GNUPGHOME=$scratch/verifier gpg --quiet --import
     GNUPGHOME=$second/gnupg gpgconf --kill all
     [ "$(id -u)" != 0 ] || chown -R 65534:65534 "$src" "$home" "$second/tmp" "$second/gnupg"
@@ -1133,11 +1141,12 @@ cpack)
         chown 65534:65534 "$other/backing"
         shuffle+=(--multi-user=yes)
     fi
-    elsewhere=$other/shuffled unshuffled=''
+    elsewhere=$other/shuffled
     if "${shuffle[@]}" "$other/backing" "$other/shuffled" >/dev/null 2>&1; then
         mounted=$other/shuffled
     else
-        elsewhere=$other/backing unshuffled=yes
+        elsewhere=$other/backing
+        not_tried "disorderfs cannot mount here (FUSE) to shuffle the other builder's folders"
     fi
     # other_packs TREE GENERATORS CMAKE-OPTION...: the other builder's packages of TREE, in
     # $elsewhere/TREE-packages.
@@ -1179,7 +1188,8 @@ cpack)
     build "native [1]"
     packs "native [1]" "native [1]-packages" DEB
     for deb in "$scratch/native [1]-packages"/*.deb; do
-        ! dpkg-deb -c "$deb" | grep -E ' \./(control|data)\.tar' ||
+        contents=$(dpkg-deb -c "$deb") || { fault "dpkg-deb -c cannot list $deb (above)"; continue; }
+        ! grep -E ' \./(control|data)\.tar' <<<"$contents" ||
             fault "cpack -G DEB in a tree whose path holds [ and ] put the .deb's own parts into its data (above)"
     done
     packs windows windows-later ZIP SOURCE_DATE_EPOCH=1600000000
@@ -1188,12 +1198,12 @@ cpack)
         ! grep -q tools/make-release source.log; then
         fault "cpack --config CPackSourceConfig.cmake did not refuse, pointing at tools/make-release: $(cat source.log)"
     fi
-    if [ -n "$unshuffled" ] && [ "$faults" = 0 ]; then
-        echo "skipped: all else passed, but disorderfs cannot mount here (FUSE) to shuffle the other builder's folders"
-        exit 77
-    fi
     ;;
 *) die "no check $check" ;;
 esac
 [ "$faults" = 0 ] || die "$faults faults (above)"
+if [ "${#untried[@]}" -gt 0 ]; then
+    echo "skipped: all else passed, but $(printf '%s; ' "${untried[@]}" | sed 's/; $//')"
+    exit 77
+fi
 echo "$me: passed"
