@@ -259,6 +259,24 @@ program_licences() {
     done < <(spdx_programs "$1")
     return "$status"
 }
+# component_origins DIST: each component of the SPDX document gives the version of the Debian package it
+# came from, and a component that no sysroot holds (the build record's Sysroot-Packages), such as the
+# compiler's runtime, names the Debian release of the machine that made the release (its Build-Origin).
+component_origins() {
+    local record=$1/$name.buildinfo builder wrong
+    builder=$(sed -n 's/^Build-Origin: .*(\(.*\))$/\1/p' "$record")
+    [ -n "$builder" ] || { echo "the build record's Build-Origin names no Debian release"; return 1; }
+    wrong=$(spdx_query "$1" --arg builder "$builder" --arg sysroot "$(sed -n '/^Sysroot-Packages:/,/^[^ ]/s/^ //p' \
+        "$record" | sed 's/,$//')" '($sysroot | split("\n")) as $held | .packages[]
+        | select(.primaryPackagePurpose == "LIBRARY")
+        | (.externalRefs[0].referenceLocator | capture("^pkg:deb/debian/(?<name>[^@]+)@(?<version>[^?]+)[?]arch=(?<arch>[^&]+)&distro=(?<distro>.+)$")) as $purl
+        | ($purl.version | gsub("%2B"; "+")) as $version
+        | if .versionInfo != $version then "\(.SPDXID): version \(.versionInfo), its package'"'"'s \($version)"
+          elif ("\($purl.name):\($purl.arch) (= \($version))" | IN($held[]) | not) and $purl.distro != $builder
+          then "\(.SPDXID): of \($purl.name), which no sysroot holds, from Debian \($purl.distro), not \($builder)"
+          else empty end') || return
+    [ -z "$wrong" ] || { echo "$wrong"; false; }
+}
 # record_of_release DIST COMMIT EPOCH: the build record and the source archive name COMMIT, the record and the
 # SPDX document the date EPOCH.
 record_of_release() {
@@ -716,6 +734,13 @@ repositories)
         [ -f "second/$file" ] || fault "the package revision has no $file"
     done
     grep -q "^## $revised (2023-11-15)\$" "$made/NEWS.md" || fault "NEWS.md has no entry for $revised"
+    # What the revision's archive says of its C library's source names the revision's own files.
+    components=$(tar -xzOf "second/letter-codes-$revised-$(host target).tar.gz" \
+        "letter-codes-$revised-$(host target)/share/doc/letter-codes/COMPONENTS")
+    if ! grep -q "release this program came from, letter-codes-$revised:" <<<"$components" ||
+        grep -q "letter-codes-${version}[/.]" <<<"$components"; then
+        fault "the revision's COMPONENTS names another release than letter-codes-$revised: $components"
+    fi
     # The same revision, tampered with after signing: an index changed as an attacker would (both forms), and
     # signed anew by another key.
     cp -a second tampered
@@ -841,6 +866,7 @@ provenance)
     unique_ids "$dist" || fault "the SPDX document's SPDXIDs are wrong (above)"
     verification_codes "$dist" || fault "the SPDX document's verification codes are wrong (above)"
     program_licences "$dist" || fault "the SPDX document's licences are wrong (above)"
+    component_origins "$dist" || fault "the SPDX document's components are not where they came from (above)"
     record_of_release "$dist" "$commit" "$fixture_epoch" || fault "the build record is not that of the release (above)"
     tools_ran "$dist/$name.buildinfo" "$trace" || fault "the build record does not name what ran (above)"
     # Each shown a bad input: a program given the checksum of its package; one SPDXID twice; a verification
