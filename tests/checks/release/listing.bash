@@ -149,9 +149,11 @@ unpacked() {
 # repository FOLDER: each file of FOLDER (a repository) as FOLDER/PATH, and what the indexes
 # say but checksums and sizes.
 repository() {
-    local path
-    (cd "$1" && find . -type f -printf '%P\n' | sort) | while read -r path; do
-        sed -E 's|/repodata/[0-9a-f]{64}-|/repodata/*-|' <<<"${1##*/}/$path"
+    local path shown
+    # In the order of the names as shown: a repodata file's checksum, which leads its name, changes with it.
+    (cd "$1" && find . -type f -printf '%P\n') | sed -E 'h; s|^repodata/[0-9a-f]{64}-|repodata/*-|; G; s/\n/\t/' |
+        sort | while IFS=$'\t' read -r shown path; do
+        echo "${1##*/}/$shown"
         case $path in
         *.deb | *.rpm)
             cmp -s "$1/$path" "$dist/${path##*/}" && echo "  the same bytes as ${path##*/}" ||
