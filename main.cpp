@@ -42,8 +42,9 @@ static int write_all(int fd, const char *data, std::size_t size)
 }
 
 // Formats the whole table into one buffer, so that it goes out in one write
-// in the common case, and a failure leaves no hole in what arrived. Returns
-// 0, or the errno of the write that failed.
+// in the common case, and a failure leaves no hole in what arrived; then
+// closes the output, as a device may report a failure only then (a network
+// file system, say). Returns 0, or the errno of the call that failed.
 static int write_table()
 {
     char table[26 * sizeof "122 \t 7A \t z\n"];
@@ -52,7 +53,12 @@ static int write_table()
         int line = std::snprintf(table + length, sizeof table - length, "%d \t %X \t %c\n", i, i, i);
         length += static_cast<std::size_t>(line);
     }
-    return write_all(1, table, length);
+    int reason = write_all(1, table, length);
+    // An interrupted close has still closed the descriptor on Linux: nothing
+    // is left to try again.
+    if (reason == 0 && close(1) != 0 && errno != EINTR)
+        reason = errno;
+    return reason;
 }
 #else
 // Windows: the text-mode stream ends each line with CR LF. It remembers a

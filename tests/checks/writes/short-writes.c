@@ -3,11 +3,24 @@
 // standard output writes at most LETTER_CODES_SHORT_WRITE bytes (default
 // 100), as a pipe, socket or terminal may, so that a program that writes its
 // output in one call needs a second and a third. Each is a real system call,
-// which strace sees and can make fail.
+// which strace sees and can make fail. With LETTER_CODES_CLOSE_FAILS set,
+// closing standard output fails with EIO, as a network file system may
+// report a write that failed only then.
 #define _GNU_SOURCE
+#include <errno.h>
 #include <stdlib.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+int close(int fd)
+{
+    if (fd == 1 && getenv("LETTER_CODES_CLOSE_FAILS")) {
+        syscall(SYS_close, fd);
+        errno = EIO;
+        return -1;
+    }
+    return (int)syscall(SYS_close, fd);
+}
 
 ssize_t write(int fd, const void *data, size_t size)
 {

@@ -189,6 +189,8 @@ cases() {
     outcome "on a terminal, short writes, the 2nd fails" 1 100 "$message"
     on_terminal error=EIO:when=3 "$preload" --
     outcome "on a terminal, short writes, the 3rd fails" 1 200 "$message"
+    traced "" "$preload" LETTER_CODES_CLOSE_FAILS=1 --
+    outcome "the whole table written, closing the output fails" 1 all "$message"
 }
 
 case $check in
