@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-# The checks of the release, run by release/release.bash: "release-make"
+# The checks of the release, each release/CHECK.bash: "release-make"
 # makes a release that others read (a CTest fixture, so that each of them,
 # run alone, makes it first), "rebuild" among them, which makes it again
-# from its record; the last four make their own.
+# from its record; "lookups" tries the shared lookups on tables of cases;
+# the last four make their own.
 set(emulators "")
 foreach(target IN LISTS letter_codes_targets)
     if(target MATCHES "^linux-")
@@ -14,14 +15,16 @@ letter_codes_check_needs(${emulators} git git lintian lintian rpmlint rpmlint rp
     gpg gnupg rpm2cpio rpm cpio cpio strace strace diffoscope diffoscope-minimal disorderfs disorderfs
     fusermount fuse unshare util-linux apt-ftparchive apt-utils createrepo_c createrepo-c dnf dnf
     debootstrap debootstrap ninja ninja-build)
-set(release_check ${letter_codes_no_flags} bash "${CMAKE_CURRENT_SOURCE_DIR}/release/release.bash")
-letter_codes_add_check(release-make release ${release_check} make "${CMAKE_COMMAND}")
+set(release_checks "${CMAKE_CURRENT_SOURCE_DIR}/release")
+letter_codes_add_check(release-make release ${letter_codes_no_flags} bash "${release_checks}/make.bash"
+    "${CMAKE_COMMAND}")
 set_tests_properties(letter-codes-release-make PROPERTIES FIXTURES_SETUP letter-codes-release)
 foreach(check IN ITEMS listing files packages apt provenance rebuild)
-    letter_codes_add_check(release-${check} release ${release_check} ${check} "${CMAKE_COMMAND}"
-        "${letter_codes_checks_dir}/release-make")
+    letter_codes_add_check(release-${check} release ${letter_codes_no_flags} bash "${release_checks}/${check}.bash"
+        "${CMAKE_COMMAND}" "${letter_codes_checks_dir}/release-make")
     set_tests_properties(letter-codes-release-${check} PROPERTIES FIXTURES_REQUIRED letter-codes-release)
 endforeach()
-foreach(check IN ITEMS refusals reproducible cpack repositories)
-    letter_codes_add_check(release-${check} release ${release_check} ${check} "${CMAKE_COMMAND}")
+foreach(check IN ITEMS lookups refusals reproducible cpack repositories)
+    letter_codes_add_check(release-${check} release ${letter_codes_no_flags} bash "${release_checks}/${check}.bash"
+        "${CMAKE_COMMAND}")
 endforeach()

@@ -1,0 +1,352 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Prints the listing of a release's DIST folder: each file's name, then,
+# indented, its members with modes, owners, sizes and times, a .deb's control
+# fields, an .rpm's header fields and files, each program's ELF or PE headers;
+# a repository's files each by its path, with its indexes' fields, and whether
+# each package in it has the bytes of the release's own.
+# Checksums are left out, and what a toolchain or C library update changes
+# is "*": a program's size, an .rpm's Size, the versions of what is linked
+# in, in the names of its source's files too; Installed-Size is recomputed
+# from the data member. The version is VERSION.
+# Each kind of file is stated once: files whose names differ only in one
+# target's value of a column of cmake/release-targets.txt (target, deb-arch,
+# rpm-arch) are listed as "NAME for COLUMN in VALUE...", the value written as
+# the column's name in capitals (DEB-ARCH) in NAME and in their lines.
+# A line that not all have is led by its file's "VALUE:", where it falls, and
+# "VALUE lacks: LINE" says that one file lacks a line all the others have, so
+# that a change to one file shows as that file's.
+# To accept a change to what the release ships:
+#   tests/checks/release/list-release.bash DIST >tests/checks/release/listing.txt
+set -euo pipefail
+me="list-release.bash"
+# shellcheck source=tools/common.bash
+. "$(dirname "$0")/../../../tools/common.bash"
+[ "$#" = 1 ] || die "usage: list-release.bash DIST"
+dist=$(cd "$1" && pwd)
+version=$(project_version "$letter_codes_top/CMakeLists.txt")
+export TZ=UTC LC_ALL=C
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# rpm keeps a database in ~/.rpmdb even to read a package, and takes its
+# name for a pattern.
+rpm() { HOME=$work command rpm "$@" "$work/package.rpm" 2>/dev/null; }
+
+# The members whose size follows the toolchain's and the C library's: the
+# programs, and the notes and copyright files that name the bundled
+# libraries' versions.
+varying='(bin/letter-codes|letter-codes\.exe|COMPONENTS|copyright)$'
+# members [all]: "tar -tv --full-time --numeric-owner" on stdin as
+# "MODE OWNER SIZE TIME NAME"; the size of the varying (or every) member is "*".
+members() {
+    awk -v all="${1:-}" -v varying="$varying" '{ size = (all != "" || $NF ~ varying) ? "*" : $3
+        name = $0; for (i = 0; i < 5; i++) sub(/^[^ ]+ +/, "", name); print $1, $2, size, $4 "T" $5, name }'
+}
+
+# pe_resources PROGRAM: a Windows program's version resource (its fixed
+# versions and its strings) and its manifest's execution level and
+# supported versions of Windows (the first group of each Id).
+pe_resources() {
+    python3 - "$1" <<'EOF'
+import re, struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+sections, optional = struct.unpack_from("<HxxxxxxxxxxxxH", data, pe + 6)
+magic = struct.unpack_from("<H", data, pe + 24)[0]
+# The resource table's entry of the data directories, in PE32+ or PE32.
+rva = struct.unpack_from("<I", data, pe + 24 + (112 if magic == 0x20B else 96) + 2 * 8)[0]
+def offset(address):
+    for i in range(sections):
+        size, start, _, raw = struct.unpack_from("<IIII", data, pe + 24 + optional + 40 * i + 8)
+        if start <= address < start + max(size, 1):
+            return raw + address - start
+    sys.exit(print("    resources: none"))
+base = offset(rva) if rva else sys.exit(print("    resources: none"))
+def leaves(table, path=()):
+    named, ids = struct.unpack_from("<HH", data, base + table + 12)
+    for i in range(named + ids):
+        name, target = struct.unpack_from("<II", data, base + table + 16 + 8 * i)
+        if target & 0x80000000:
+            yield from leaves(target & 0x7FFFFFFF, path + (name,))
+        else:
+            address, size = struct.unpack_from("<II", data, base + target)
+            yield path + (name,), data[offset(address):offset(address) + size]
+resources = {path[0]: blob for path, blob in leaves(0)}
+# A VS_VERSIONINFO block: its key, its value, and the blocks inside it.
+def block(blob, at):
+    length, value_length, text = struct.unpack_from("<HHH", blob, at)
+    end = at + 6
+    while blob[end:end + 2] != b"\0\0":
+        end += 2
+    key = blob[at + 6:end].decode("utf-16-le")
+    value_at = (end + 2 + 3) & ~3
+    value = blob[value_at:value_at + value_length * (2 if text else 1)]
+    children, child = [], (value_at + len(value) + 3) & ~3
+    while child < at + length:
+        children.append(block(blob, child))
+        child = (child + struct.unpack_from("<H", blob, child)[0] + 3) & ~3
+    return key, value.decode("utf-16-le").rstrip("\0") if text else value, children
+if 16 in resources:
+    key, fixed, children = block(resources[16], 0)
+    words = struct.unpack_from("<13I", fixed)
+    version = lambda high, low: f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"
+    print(f"    version resource: file {version(words[2], words[3])}, product {version(words[4], words[5])}")
+    for name, _, tables in children:
+        for language, _, strings in (tables if name == "StringFileInfo" else []):
+            for string, value, _ in strings:
+                print(f"      {language} {string}: {value}")
+else:
+    print("    version resource: none")
+if 24 in resources:
+    manifest = resources[24].decode("utf-8")
+    level = re.findall(r'requestedExecutionLevel[^>]*level="([^"]*)"', manifest)
+    systems = [id.split("-")[0].lstrip("{") for id in re.findall(r'supportedOS Id="([^"]*)"', manifest)]
+    print(f"    manifest: level {' '.join(level) or 'none'}, supportedOS {' '.join(systems) or 'none'}")
+else:
+    print("    manifest: none")
+EOF
+}
+
+# programs FOLDER: the ELF or PE headers of each program in FOLDER.
+programs() {
+    local file headers
+    find "$1" -type f | sort | while read -r file; do
+        case $(head -c 4 "$file" | od -An -tx1 | tr -d ' ') in
+        7f454c46)
+            headers=$(readelf -hlndSW "$file")
+            echo "  program ${file#"$1"/}"
+            sed -n 's/^ *\(Class\|Data\|Type\|Machine\): *\(2.s complement, \)\?//p' <<<"$headers" |
+                paste -sd, | sed 's/^/    /; s/,/, /g'
+            awk 'function add(bit) { bits = bits (bits == "" ? "" : ", ") bit }
+                /^ *INTERP/ { interp = 1 } /\(NEEDED\)/ { needed = needed " " $NF } /^ *DYNAMIC/ { dynamic = 1 }
+                /^ *GNU_RELRO/ { add("GNU_RELRO") } /^ *GNU_STACK/ { add("GNU_STACK " $(NF - 1)) }
+                /BIND_NOW|FLAGS.* NOW/ { now = 1 } /\] \.symtab / { symtab = 1 }
+                properties && /^\t/ { sub(/^\t */, ""); add($0); next } { properties = 0 }
+                /Properties:/ { sub(/.*Properties: */, ""); add($0); properties = 1 }
+                END { print "    linking: " (interp ? "dynamic" : dynamic ? "static-pie" : "static") ", " \
+                        (needed ? "needs" needed : "needs nothing") ", " (symtab ? "not stripped" : "stripped")
+                    add(now ? "BIND_NOW" : "no BIND_NOW"); print "    hardening:", bits }' <<<"$headers"
+            ;;
+        4d5a*)
+            echo "  program ${file#"$1"/}"
+            objdump -p "$file" | awk '/file format/ { print "    " $NF } /DLL Name:/ { dlls = dlls " " $NF }
+                /^DllCharacteristics/ { flags = 1; next } flags && /^\t\t/ { bits = bits " " $1; next } { flags = 0 }
+                END { print "    DllCharacteristics:" bits; print "    imports:" dlls }'
+            pe_resources "$file"
+            ;;
+        esac
+    done
+}
+
+# unpacked COMMAND...: the programs in what COMMAND unpacks into $work/unpacked.
+unpacked() {
+    rm -rf "$work/unpacked"
+    mkdir "$work/unpacked"
+    "$@"
+    programs "$work/unpacked"
+}
+
+# repository FOLDER: each file of FOLDER (a repository) as FOLDER/PATH, and what the indexes
+# say but checksums and sizes.
+repository() {
+    local path shown
+    # In the order of the names as shown: a repodata file's checksum, which leads its name, changes with it.
+    (cd "$1" && find . -type f -printf '%P\n') | sed -E 'h; s|^repodata/[0-9a-f]{64}-|repodata/*-|; G; s/\n/\t/' |
+        sort | while IFS=$'\t' read -r shown path; do
+        echo "${1##*/}/$shown"
+        case $path in
+        *.deb | *.rpm)
+            cmp -s "$1/$path" "$dist/${path##*/}" && echo "  the same bytes as ${path##*/}" ||
+                echo "  NOT the same bytes as ${path##*/}"
+            ;;
+        dists/stable/Release) sed -n '/^\(MD5Sum\|SHA1\|SHA256\|SHA512\):/d; /^[A-Za-z-]*:/s/^/  /p' "$1/$path" ;;
+        */Packages)
+            sed -E -n '/^(MD5sum|SHA1|SHA256|SHA512|Size|Installed-Size):/d; s/\(= [^)]*\)/(= *)/
+                /^[A-Za-z-]+:/s/^/  /p' "$1/$path"
+            ;;
+        */Packages.gz)
+            zcat "$1/$path" | cmp -s - "$1/${path%.gz}" && echo "  Packages, gzipped" || echo "  NOT Packages, gzipped"
+            ;;
+        repodata/repomd.xml)
+            sed -n -e 's/^ *<revision>\(.*\)<\/revision>/  revision \1/p' \
+                -e 's/^ *<data type="\(.*\)">/  data \1/p' "$1/$path"
+            ;;
+        esac
+    done
+}
+
+# fold_kinds COLUMN...: the listing on stdin, each kind of file stated once (see above) by these
+# columns of the targets table.
+fold_kinds() {
+    release_targets all "$@" >"$work/targets"
+    # The listing goes in a file, as Python reads its program on stdin.
+    cat >"$work/unfolded"
+    python3 - "$work/unfolded" "$work/targets" "$@" <<'EOF'
+import collections, difflib, re, sys
+listing, table, columns = sys.argv[1], sys.argv[2], sys.argv[3:]
+rows = [line.rstrip("\n").split("\t") for line in open(table, encoding="utf-8")]
+files = []
+for line in open(listing, encoding="utf-8").read().splitlines():
+    if line.startswith("  ") and files:
+        files[-1][1].append(line)
+    else:
+        files.append((line, []))
+def word(value):
+    return re.compile(r"(?<![A-Za-z0-9])" + re.escape(value) + r"(?![A-Za-z0-9])")
+# Each file's kinds: for each column of which one target's value is in its name, the column,
+# the name with that value as the column's placeholder, and the value.
+def kinds(name, lines):
+    for at, column in enumerate(columns):
+        values = {row[at] for row in rows} - {"-"}
+        found = [value for value in values if word(value).search(name)]
+        placeholder = column.upper()
+        if len(found) == 1 and not any(placeholder in line for line in [name, *lines]):
+            yield column, word(found[0]).sub(placeholder, name), found[0]
+# Each file is of the kind that takes in the most files, the first column on a tie.
+found = [list(kinds(name, lines)) for name, lines in files]
+size = collections.Counter(kind[:2] for each in found for kind in each)
+chosen = [max(each, key=lambda kind: size[kind[:2]], default=None) for each in found]
+members = collections.defaultdict(list)
+for at, kind in enumerate(chosen):
+    if kind:
+        members[kind[:2]].append(at)
+# keyed LINES: each line with how many of the same line come before it.
+def keyed(lines):
+    seen, keys = collections.Counter(), []
+    for line in lines:
+        seen[line] += 1
+        keys.append((line, seen[line]))
+    return keys
+def fold(column, name, group):
+    placeholder = column.upper()
+    values = [value for value, _ in group]
+    print(name, "for", placeholder, "in", *values)
+    # The lines all files have, or all but one of three or more, in the order of the file
+    # that has most of them.
+    counts = collections.Counter(key for _, lines in group for key in set(keyed(lines)))
+    needed = len(group) - (len(group) > 2)
+    shared = {key for key, count in counts.items() if count >= needed}
+    reference = max((keyed(lines) for _, lines in group), key=lambda keys: len(shared.intersection(keys)))
+    common = [line for line, seen in reference if (line, seen) in shared]
+    # Each file's own lines, by the common line they come before, and the common lines it lacks.
+    own = [collections.defaultdict(list) for _ in group]
+    lacks = [set() for _ in group]
+    for at, (_, lines) in enumerate(group):
+        for tag, first, last, start, end in difflib.SequenceMatcher(None, common, lines, autojunk=False).get_opcodes():
+            if tag != "equal":
+                own[at][first] += lines[start:end]
+                lacks[at].update(range(first, last))
+    width = max(map(len, values)) + 1
+    for index in range(len(common) + 1):
+        for at, value in enumerate(values):
+            for line in own[at][index]:
+                print(f"  {value + ':':<{width}} {line[2:]}")
+        if index < len(common):
+            for at, value in enumerate(values):
+                if index in lacks[at]:
+                    print(f"  {value} lacks: {common[index][2:]}")
+            print(common[index])
+for at, (name, lines) in enumerate(files):
+    group = members[chosen[at][:2]] if chosen[at] else [at]
+    if len(group) < 2:
+        print(name, *lines, sep="\n")
+    elif at == group[0]:
+        column, kind, _ = chosen[at]
+        fold(column, kind, [(chosen[each][2], [word(chosen[each][2]).sub(column.upper(), line)
+                                                for line in files[each][1]]) for each in group])
+EOF
+}
+
+# describe: each file of DIST, and what it holds, as the header says.
+describe() {
+    local file name kib document what fields
+    for file in "$dist"/*; do
+        name=${file##*/}
+        if [ -d "$file" ]; then
+            repository "$file"
+            continue
+        fi
+        echo "$name"
+        case $name in
+        *.tar.gz)
+            echo "  gzip header: $(od -An -tx1 -j3 -N7 "$file" | sed 's/^ //') (flags, time, level, system)"
+            if [ "$name" = "letter-codes-$version.tar.gz" ]; then
+                # Every commit changes the sizes, this file's own among them.
+                tar -tvzf "$file" --full-time --numeric-owner | members all | sed 's/^/  /'
+                echo "  release date: $(tar -xzOf "$file" "letter-codes-$version/cmake/release-date.cmake" |
+                    sed -n 's/^set(letter_codes_commit_time "\(.*\)")$/\1/p')"
+            else
+                tar -tvzf "$file" --full-time --numeric-owner | members | sed 's/^/  /'
+                unpacked tar -xzf "$file" -C "$work/unpacked"
+            fi
+            ;;
+        *.zip)
+            zipinfo -lT "$file" | awk -v varying="$varying" 'NF >= 9 && $1 ~ /^[-d]/ { exe = $9 ~ varying
+                print "  " $1, $2, $3, exe ? "*" : $4, $5, exe ? "*" : $6, $7, substr($8, 1, 4) "-" substr($8, 5, 2) "-" \
+                    substr($8, 7, 2) "T" substr($8, 10, 2) ":" substr($8, 12, 2) ":" substr($8, 14, 2), $9 }'
+            unpacked unzip -q "$file" -d "$work/unpacked"
+            ;;
+        *.deb)
+            echo "  ar members: $(ar t "$file" | paste -sd' ')"
+            dpkg-deb --fsys-tarfile "$file" | tar -tv --full-time --numeric-owner >"$work/data"
+            # Each file in KiB, rounded up, and 1 for each folder but the top.
+            kib=$(awk '$1 ~ /^d/ && $6 != "./" { kib++ } $1 ~ /^-/ { kib += int(($3 + 1023) / 1024) }
+                END { print kib + 0 }' "$work/data")
+            dpkg-deb -f "$file" | awk -v kib="$kib" '/^Installed-Size:/ {
+                    $0 = "Installed-Size: " ($2 == kib ? "as its data member needs" : $2 ", where its data needs " kib) }
+                /^Built-Using:/ { gsub(/\(= [^)]*\)/, "(= *)") } /./ { print "  control " $0 }'
+            # The control file's size follows Installed-Size and Built-Using.
+            dpkg-deb --ctrl-tarfile "$file" | tar -tv --full-time --numeric-owner | members all |
+                sed 's/^/  control.tar: /'
+            members <"$work/data" | sed 's/^/  data.tar: /'
+            unpacked dpkg-deb -x "$file" "$work/unpacked"
+            for document in copyright changelog.gz; do
+                echo "  $document: $(zcat -f "$work/unpacked/usr/share/doc/letter-codes/$document" 2>&1 | head -n 1)"
+            done
+            ;;
+        *.rpm)
+            ln -sf "$file" "$work/package.rpm"
+            rpm -qip | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
+            echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}')" +%FT%T)"
+            for what in provides requires conflicts obsoletes changelog; do
+                rpm -qp "--$what" | sed -e '/^$/d' -e 's/bundled(\([^)]*\)) = .*/bundled(\1) = */' \
+                    -e "s/^/  $what: /"
+            done
+            # Each file, then its flags: %doc, %license...
+            fields='%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILEMTIMES} %{FILENAMES}'
+            rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" |
+                awk -v varying="$varying" '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
+                    print "  file:", $1, $2, $5 ~ varying ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
+            unpacked bsdtar -xf "$file" -C "$work/unpacked"
+            ;;
+        *.json)
+            python3 - "$file" "$dist" <<'EOF'
+import hashlib, json, os, sys
+try:
+    doc = json.load(open(sys.argv[1], encoding="utf-8"))
+except ValueError as error:
+    sys.exit(print("  not valid JSON:", error))
+print("  JSON keys:", *sorted(doc))
+print("  spdxVersion:", doc.get("spdxVersion"))
+for entry in doc.get("files", []):
+    name, sums = entry.get("fileName", ""), {c["algorithm"]: c["checksumValue"] for c in entry.get("checksums", [])}
+    path = os.path.join(sys.argv[2], name.removeprefix("./"))
+    if os.path.isfile(path):
+        match = hashlib.sha256(open(path, "rb").read()).hexdigest() == sums.get("SHA256")
+        name += ", its SHA256 " + ("that of the file" if match else "NOT that of the file")
+    print("  file", name)
+for package in doc.get("packages", []):
+    print("  package", package.get("name"), package.get("licenseDeclared"))
+EOF
+            ;;
+        # Its fields, but for the tools of no Debian package, which only some builders have.
+        *.buildinfo) sed -n '/^Unpackaged-Build-Tools:/d; s/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;
+        esac
+    done
+}
+
+describe | sed "s/${version//./\\.}/VERSION/g" |
+    # A Debian source package's revision, in its files' names, is "*", each such line shown once.
+    sed -E 's/\b([a-z0-9][a-z0-9.+-]*)_[0-9][^ _/]*\.(dsc|debian\.tar\.[a-z0-9]+|orig\.tar\.[a-z0-9]+)/\1_*.\2/g' |
+    awk '!/_\*\.(dsc|debian|orig)/ || !seen[$0]++' |
+    fold_kinds target deb-arch rpm-arch

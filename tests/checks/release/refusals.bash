@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The release check "refusals": the release refuses what it must (a changed work tree, a bad key, a
+# failed target), leaving no dist/.
+# shellcheck source=tests/checks/release/lib.bash
+. "$(dirname "$0")/lib.bash"
+work_tree_copy "$top" "$made"
+# refused VALUE LOG: LOG names the refused SOURCE_DATE_EPOCH.
+refused() {
+    tr -s ' \n' ' ' <"$2" | grep -qF -e "SOURCE_DATE_EPOCH is \"$1\"" -e "SOURCE_DATE_EPOCH is $1," ||
+        { echo "$2 does not name $1"; false; }
+}
+# Not a number, 0, the last second before 1990 and the first of 2106-02-07 (the .rpm changelog holds
+# neither), 2^64.
+for value in abc 0 631151999 4294944000 18446744073709551616; do
+    mkdir -p "$made/dist"
+    touch "$made/dist/earlier"
+    if release "$made" SOURCE_DATE_EPOCH="$value" || ! refused "$value" "$made.log" ||
+        [ -n "$(ls -A "$made/dist" 2>/dev/null)" ]; then
+        fault "SOURCE_DATE_EPOCH=$value was not refused, naming it, leaving nothing in dist/: $(cat "$made.log")"
+    fi
+    cp "$made.log" "refused-$value.log"
+done
+seen_to_fail "the refusal of another value" "does not name" refused 0 refused-abc.log
+# The first and the last second that every format holds are taken.
+for value in 631152000 4294943999; do
+    taken=$(cd "$made" && SOURCE_DATE_EPOCH=$value cmake -D LETTER_CODES_COMMIT_TIME=1 -P cmake/packaging-date.cmake) ||
+        fault "SOURCE_DATE_EPOCH=$value was refused"
+    [ "$taken" = "$value" ] || fault "SOURCE_DATE_EPOCH=$value gave the date $taken"
+done
+# A signing key that is missing, or that needs a passphrase no one can give, stops the release before
+# any build, naming the key.
+locked=$(throwaway_key "$scratch/keys" "letter-codes check" secret)
+# Its agent can ask no one for the passphrase.
+GNUPGHOME=$scratch/keys gpgconf --kill all
+echo 'pinentry-program /bin/false' >"$scratch/keys/gpg-agent.conf"
+for key in 0123456789ABCDEF0123456789ABCDEF01234567 "$locked"; do
+    if release "$made" GNUPGHOME="$scratch/keys" LETTER_CODES_SIGNING_KEY="$key" ||
+        ! grep -q "LETTER_CODES_SIGNING_KEY, $key" "$made.log" ||
+        grep -q 'built, tested' "$made.log"; then
+        fault "the signing key $key was not refused before the build: $(cat "$made.log")"
+    fi
+    cp "$made.log" "signing-${key:0:8}.log"
+done
+GNUPGHOME=$scratch/keys gpgconf --kill all
+echo changed >>"$made/README.md"
+echo new >"$made/new-file.txt"
+if release "$made" || ! grep -q README.md "$made.log" || ! grep -q new-file.txt "$made.log"; then
+    fault "a work tree with changes was not refused, naming README.md and new-file.txt: $(cat "$made.log")"
+fi
+git -C "$made" checkout -q README.md && rm "$made/new-file.txt"
+# A tree unpacked from a source archive is no clone, and is refused so.
+mkdir unpacked && git -C "$made" archive HEAD | tar -x -C unpacked
+if (cd unpacked && bash -c "$release_command") >unpacked.log 2>&1 || ! grep -q 'made from a clone' unpacked.log; then
+    fault "a tree unpacked from a source archive was not refused as no clone: $(cat unpacked.log)"
+fi
+mkdir -p "$made/dist" "$scratch/interrupted"
+touch "$made/dist/earlier"
+(cd "$made" && TMPDIR=$scratch/interrupted exec bash -c "$release_command") >interrupted.log 2>&1 &
+runner=$!
+for _ in $(seq 600); do
+    [ -z "$(find "$scratch/interrupted" -name CMakeCache.txt)" ] || break
+    sleep 0.1
+done
+kill -TERM "$runner"
+if wait "$runner"; then fault "the interrupted release exited with status 0"; fi
+left=$(git -C "$made" status --porcelain --ignored --untracked-files=all && ls -A "$scratch/interrupted")
+[ -z "$left" ] || fault "an interrupted release left files behind: $left"
+finish

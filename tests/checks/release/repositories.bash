@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The release check "repositories": the signed apt and rpm repositories of the release, as apt and
+# dnf read them.
+# shellcheck source=tests/checks/release/lib.bash
+. "$(dirname "$0")/lib.bash"
+# Debian's roots are made by debootstrap, and entered by chroot, as root.
+[ "$(id -u)" = 0 ] || { echo "skipped: debootstrap and chroot need root"; exit 77; }
+homepage=$(project_homepage "$top/CMakeLists.txt")
+heading="### Installing from the repositories"
+# The address of Debian's archive, from this machine's apt sources: the first whose suite has no "-".
+archive=$({
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        sed 's/\[[^]]*\] *//' | awk '$1 == "deb" && $3 !~ /-/ { print $2 }'
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        awk '/^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i !~ /-/) print uri }'
+} | head -n 1)
+[ -n "$archive" ] || die "no Debian archive in this machine's apt sources"
+# One fresh root of Debian 12 and one of Debian 13, made while the releases are made, shared by the cases.
+suites=(bookworm trixie)
+# Each says how it ended in a file: by the time it is waited for, its process id may be another's, as
+# the machine's ids run out and start again while the releases are made.
+for suite in "${suites[@]}"; do
+    (
+        status=0
+        debootstrap --variant=minbase "$suite" "$scratch/$suite" "$archive" >"debootstrap-$suite.log" 2>&1 ||
+            status=$?
+        echo "$status" >"debootstrap-$suite.status"
+    ) &
+done
+key=$(throwaway_key "$scratch/gnupg" "letter-codes check")
+other_key=$(throwaway_key "$scratch/other-gnupg" "someone else")
+signing=(GNUPGHOME="$scratch/gnupg" LETTER_CODES_SIGNING_KEY="$key")
+# The release, then its next package revision, made by MAINTAINING.md's command. Their dates are this
+# check's own, not the "make" check's (fixture_epoch): the revision's is a day after the release's, on
+# 2023-11-15, the date its NEWS.md entry must give.
+released_at=1700000000 revised_at=1700086400
+work_tree_copy "$top" "$made"
+release "$made" SOURCE_DATE_EPOCH="$released_at" "${signing[@]}" ||
+    { cat "$made.log"; die "the release failed (above)"; }
+mv "$made/dist" first
+revision_command=$(markdown_command "$top/MAINTAINING.md" "## Package revisions")
+[ -n "$revision_command" ] || die "MAINTAINING.md has no command under \"## Package revisions\""
+(cd "$made" && env GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost \
+    GIT_COMMITTER_NAME=letter-codes GIT_COMMITTER_EMAIL=letter-codes@localhost SOURCE_DATE_EPOCH="$revised_at" \
+    "${signing[@]}" bash -c "$revision_command") >revision.log 2>&1 ||
+    { cat revision.log; die "$revision_command failed (above)"; }
+mv "$made/dist" second
+revised=$version-2 arch=$(host deb-arch)
+for file in "letter-codes_${revised}_$arch.deb" "letter-codes-$revised.$(host rpm-arch).rpm" \
+    "letter-codes-$revised-$(host target).tar.gz" "letter-codes-$revised.buildinfo" "letter-codes-$revised.spdx.json"; do
+    [ -f "second/$file" ] || fault "the package revision has no $file"
+done
+grep -q "^## $revised (2023-11-15)\$" "$made/NEWS.md" || fault "NEWS.md has no entry for $revised"
+# What the revision's archive says of its C library's source names the revision's own files.
+components=$(tar -xzOf "second/letter-codes-$revised-$(host target).tar.gz" \
+    "letter-codes-$revised-$(host target)/share/doc/letter-codes/COMPONENTS")
+if ! grep -q "release this program came from, letter-codes-$revised:" <<<"$components" ||
+    grep -q "letter-codes-${version}[/.]" <<<"$components"; then
+    fault "the revision's COMPONENTS names another release than letter-codes-$revised: $components"
+fi
+# The same revision, tampered with after signing: an index changed as an attacker would (both forms), and
+# signed anew by another key.
+cp -a second tampered
+for index in tampered/apt/dists/stable/main/binary-*/Packages; do
+    sed -i 's/^Installed-Size: .*/Installed-Size: 1/' "$index" && gzip -9n <"$index" >"$index.gz"
+done
+echo '<!-- changed -->' >>tampered/rpm/repodata/repomd.xml
+cp -a second foreign
+for how in --clearsign:InRelease --detach-sign:Release.gpg; do
+    GNUPGHOME=$scratch/other-gnupg gpg --batch --quiet --yes --armor --local-user "$other_key" "${how%%:*}" \
+        --output "foreign/apt/dists/stable/${how#*:}" foreign/apt/dists/stable/Release
+done
+
+# The README's lines, the address of each repository made a file: address of the copy served.
+sources=$(markdown_block "$top/README.md" "$heading" "Types: deb")
+repo_file=$(markdown_block "$top/README.md" "$heading" "[letter-codes]")
+key_command=$(markdown_block "$top/README.md" "$heading" "sudo curl")
+install_command=$(markdown_block "$top/README.md" "$heading" "sudo apt-get update")
+keyring=$(sed -n 's/^Signed-By: //p' <<<"$sources")
+grep -qF "URIs: $homepage/apt" <<<"$sources" || fault "README's .sources lines do not name $homepage/apt"
+grep -qF "baseurl=$homepage/rpm" <<<"$repo_file" || fault "README's .repo file does not name $homepage/rpm"
+# The key README fetches is the one the release has, to where Signed-By reads it.
+key_path=$(grep -o "$homepage/[^ ]*" <<<"$key_command" | head -n 1)
+if [ ! -f "first/${key_path#"$homepage/"}" ] || [[ $keyring != /usr/share/keyrings/* ]] ||
+    ! grep -qF -- "-o $keyring " <<<"$key_command"; then
+    fault "README's key command does not put the release's key where Signed-By reads it: $key_command"
+fi
+# in_root ROOT SCRIPT: SCRIPT as root in ROOT, in namespaces of its own, with /proc.
+in_root() {
+    unshare --mount --propagation private --pid --fork --kill-child \
+        sh -c 'mount -t proc proc "$1/proc" && exec chroot "$1" env DEBIAN_FRONTEND=noninteractive sh -c "$2"' \
+        sh "$@" </dev/null
+}
+# installed ROOT: the version of letter-codes installed in ROOT.
+installed() { in_root "$1" "dpkg-query -W -f '\${Version}' letter-codes" 2>/dev/null; }
+# serve ROOT DIST: the apt repository of DIST is the one ROOT's apt reads.
+serve() { rm -rf "$1/srv/letter-codes" && mkdir -p "$1/srv/letter-codes" && cp -a "$2/apt" "$1/srv/letter-codes/"; }
+# refused ROOT DIST PATTERN: apt-get update says PATTERN of DIST's repository (failing, or keeping the
+# indexes it had), and the upgrade that follows leaves the first release installed.
+refused() {
+    local log=$suite-$2.log
+    serve "$1" "$2"
+    in_root "$1" "apt-get update" >"$log" 2>&1 || true
+    grep -q -e "$3" "$log" || { cat "$log"; fault "$suite: apt-get update did not say $3 of the $2 repository"; }
+    in_root "$1" "apt-get upgrade -y" >>"$log" 2>&1 || true
+    if [ "$(installed "$1")" = "$version" ]; then
+        echo "$suite: apt refused the $2 repository: $(grep -m 1 -e "$3" "$log" | sed 's/^ *//')"
+    else
+        cat "$log"
+        fault "$suite: apt installed letter-codes $(installed "$1") from the $2 repository (above)"
+    fi
+}
+# The shell's background jobs here are the roots' alone.
+wait
+for suite in "${suites[@]}"; do
+    root=$scratch/$suite
+    if [ "$(cat "debootstrap-$suite.status" 2>/dev/null)" != 0 ]; then
+        cat "debootstrap-$suite.log"
+        fault "debootstrap $suite failed (above)"
+        continue
+    fi
+    [ -x "$root/usr/bin/apt-get" ] || { fault "debootstrap made no $suite root"; continue; }
+    # Only the release's repository: the root's own archive plays no part.
+    rm -f "$root/etc/apt/sources.list"
+    echo "${sources//"$homepage"/file:/srv/letter-codes}" >"$root/etc/apt/sources.list.d/letter-codes.sources"
+    cp first/apt/letter-codes.asc "$root$keyring"
+    serve "$root" first
+    if ! in_root "$root" "${install_command//sudo /}" >"$suite-install.log" 2>&1 ||
+        ! prints_table "$table" in_root "$root" letter-codes || [ "$(installed "$root")" != "$version" ]; then
+        cat "$suite-install.log"
+        fault "$suite: README's apt-get install did not install letter-codes $version (above)"
+        continue
+    fi
+    echo "$suite: README's lines installed letter-codes $(installed "$root")"
+    refused "$root" tampered 'Hash Sum mismatch\|unexpected size'
+    refused "$root" foreign 'NO_PUBKEY\|not signed\|Missing key'
+    serve "$root" second
+    if ! in_root "$root" "apt-get update && apt-get upgrade -y" >"$suite-upgrade.log" 2>&1 ||
+        [ "$(installed "$root")" != "$revised" ] || ! prints_table "$table" in_root "$root" letter-codes; then
+        cat "$suite-upgrade.log"
+        fault "$suite: apt-get upgrade did not give letter-codes $revised (above)"
+    fi
+    echo "$suite: apt-get upgrade gave letter-codes $(installed "$root")"
+done
+
+# dnf, into an empty root, from README's .repo file.
+dnf_root=$scratch/dnf-root
+mkdir -p "$dnf_root/etc/yum.repos.d"
+echo "${repo_file//"$homepage"/file://$scratch/served}" >"$dnf_root/etc/yum.repos.d/letter-codes.repo"
+dnf_in_root() {
+    dnf -y --installroot="$dnf_root" --releasever=1 --setopt=reposdir="$dnf_root/etc/yum.repos.d" \
+        --setopt=install_weak_deps=False --refresh "$@" </dev/null
+}
+rpm_version() { rpm --root "$dnf_root" -q --qf '%{VERSION}-%{RELEASE}' letter-codes 2>/dev/null; }
+rpm_serve() { rm -rf "$scratch/served" && mkdir "$scratch/served" && cp -a "$1/rpm" "$scratch/served/"; }
+rpm_serve first
+if ! dnf_in_root install letter-codes >dnf-install.log 2>&1 || [ "$(rpm_version)" != "$version-1" ] ||
+    ! prints_table "$table" "$dnf_root/usr/bin/letter-codes"; then
+    cat dnf-install.log
+    fault "dnf install letter-codes did not install $version-1 (above)"
+fi
+echo "dnf: README's .repo file installed letter-codes $(rpm_version)"
+# dnf skips a repository it cannot trust, and says so.
+rpm_serve tampered
+dnf_in_root upgrade >dnf-tampered.log 2>&1 || true
+if ! grep -q 'GPG signature verification error' dnf-tampered.log || [ "$(rpm_version)" != "$version-1" ]; then
+    cat dnf-tampered.log
+    fault "dnf upgrade took a repomd.xml changed after signing (above)"
+else
+    echo "dnf refused a repomd.xml changed after signing: $(grep -m 1 'GPG signature' dnf-tampered.log)"
+fi
+rpm_serve second
+if ! dnf_in_root upgrade >dnf-upgrade.log 2>&1 || [ "$(rpm_version)" != "$revised" ]; then
+    cat dnf-upgrade.log
+    fault "dnf upgrade did not give letter-codes $revised (above)"
+fi
+echo "dnf: dnf upgrade gave letter-codes $(rpm_version)"
+finish
