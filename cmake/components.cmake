@@ -148,20 +148,7 @@ function(letter_codes_source_note variable)
     foreach(line IN LISTS lines)
         letter_codes_read_component("${line}")
         string(REGEX REPLACE "^[0-9]+:" "" plain_version "${source_version}")
-        # tools/make-sysroot names there the files of the source that the mirror did not serve.
-        set(not_served "")
-        if(CMAKE_SYSROOT)
-            if(EXISTS "${CMAKE_SYSROOT}/letter-codes-source-not-served.txt")
-                file(STRINGS "${CMAKE_SYSROOT}/letter-codes-source-not-served.txt" not_served)
-                list(TRANSFORM not_served REPLACE "\t.*" "")
-                list(JOIN not_served ", " not_served)
-            endif()
-        endif()
         set(files "and the files it names, all listed in its SHA256SUMS")
-        if(not_served)
-            string(CONCAT files "and the files it names, all listed in its SHA256SUMS, but\n${not_served}, "
-                "which the mirror of the release's builder did not serve,\nas its build record says")
-        endif()
         if(licence MATCHES "^LGPL-")
             string(APPEND note "\nThe source of ${component}, Debian's source package ${source} ${source_version}, is "
                 "in the\nrelease this program came from, ${release}: ${source}_${plain_version}.dsc\n"

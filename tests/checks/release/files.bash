@@ -28,8 +28,8 @@ dist=$made/dist
         *) echo "$name-$target.zip" ;;
         esac
     done
-    # The C libraries' source, but what the mirror did not serve.
-    source_files "$dist" | cut -d' ' -f2 | grep -vxF -f <(not_served "$dist")
+    # The C libraries' complete source.
+    source_files "$dist" | cut -d' ' -f2
 } | sed 'p; s/$/.sha256/' | { cat; echo SHA256SUMS; } | sort -u >expected-files.txt
 find "$dist" -maxdepth 1 -type f -printf '%f\n' | sort |
     diff -u --label expected expected-files.txt --label made - ||

@@ -177,17 +177,16 @@ source_files() {
                 sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} [0-9]* //p' "$1/$dsc" | sed "s/^/$revision /"
         done
 }
-# not_served DIST: the files of a source package that DIST's build record names as not served by the mirror.
-not_served() { sed -n '/^Sources-Not-Served:/,/^[^ ]/s/^ \([^:]*\): .*/\1/p' "$1/$name.buildinfo"; }
 # sources DIST: DIST holds the source package of each C library linked, its files as its .dsc names them
-# (checksum and size), but those that the build record names as not served.
+# (checksum and size): the release holds the complete source of what it links.
 sources() {
     local status=0 revision file dsc
     [ -n "$(source_files "$1")" ] || { echo "no .deb names the glibc it links as Built-Using"; return 1; }
     while read -r revision file; do
         dsc=$(glibc_dsc "$revision")
         if [ ! -f "$1/$file" ]; then
-            not_served "$1" | grep -qxF "$file" || { echo "$file, of glibc $revision's source, is missing"; status=1; }
+            echo "$file, of glibc $revision's source, is missing"
+            status=1
         elif [ "$file" != "$dsc" ] && ! awk -v file="$file" -v sum="$(sha256sum <"$1/$file" | cut -c1-64)" \
             -v size="$(stat -c %s "$1/$file")" '/^Checksums-Sha256:/ { on = 1; next } on && !/^ / { on = 0 }
                 on && $1 == sum && $2 == size && $3 == file { found = 1 } END { exit !found }' "$1/$dsc"; then

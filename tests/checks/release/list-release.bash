@@ -349,4 +349,8 @@ describe | sed "s/${version//./\\.}/VERSION/g" |
     # A Debian source package's revision, in its files' names, is "*", each such line shown once.
     sed -E 's/\b([a-z0-9][a-z0-9.+-]*)_[0-9][^ _/]*\.(dsc|debian\.tar\.[a-z0-9]+|orig\.tar\.[a-z0-9]+)/\1_*.\2/g' |
     awk '!/_\*\.(dsc|debian|orig)/ || !seen[$0]++' |
+    # Those lines, each run of them in the order of their names as shown: which revisions there are, and so
+    # which of them comes first, is not the listing's to show.
+    awk -v OFS='\t' '/_\*\.(dsc|debian|orig)/ { if (!run) block++; run = 1; print block, $0, $0; next }
+        { run = 0; print ++block, "", $0 }' | sort -s -t $'\t' -k1,1n -k2,2 | cut -f3- |
     fold_kinds target deb-arch rpm-arch
