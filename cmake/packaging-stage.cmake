@@ -128,9 +128,16 @@ ${CPACK_PACKAGE_NAME}: ${CPACK_LETTER_CODES_LINTIAN_TAG} [usr/bin/letter-codes]
 endif()
 
 # Folders and programs 0755, everything else 0644; every time the date (touch -t, which BSD's touch takes too,
-# in UTC: the cpack run's TZ, and SOURCE_DATE_EPOCH's date).
+# in UTC: the cpack run's TZ, and SOURCE_DATE_EPOCH's date). A .zip holds times in steps of two seconds, and
+# zip would take an odd second up to the next even one: there the date is rounded down to an even second,
+# never later than the release's.
 if(CMAKE_HOST_UNIX)
     letter_codes_run(chmod -R a=rX,u+w ${stage})
+    if(CPACK_GENERATOR STREQUAL "ZIP")
+        math(EXPR even "${CPACK_LETTER_CODES_EPOCH} / 2 * 2")
+        set(ENV{SOURCE_DATE_EPOCH} ${even})
+    endif()
     string(TIMESTAMP stamp "%Y%m%d%H%M.%S" UTC)
+    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_LETTER_CODES_EPOCH})
     letter_codes_run(find ${stage} -exec touch -h -t ${stamp} {} +)
 endif()
