@@ -205,3 +205,24 @@ apt_version() {
             }
         }'
 }
+
+# executable_mark FILE: "x" where FILE may be run, else nothing.
+executable_mark() { if [ -x "$1" ]; then echo x; fi; }
+
+# archive_differences ARCHIVE TREE WORK: each path of ARCHIVE, a source archive (.tar.gz) of one top folder,
+# that TREE lacks or holds otherwise (other bytes, another link, the executable bit set or not), one a line;
+# nothing where TREE holds every file of ARCHIVE as it is. TREE may hold more (build trees, say). WORK is an
+# empty folder to unpack ARCHIVE into.
+archive_differences() {
+    local archive=$1 tree=$2 work=$3 path
+    tar -xzf "$archive" -C "$work" --strip-components=1 || { echo "(cannot unpack $archive)"; return; }
+    (cd "$work" && find . -mindepth 1 \( -type f -o -type l \) -printf '%P\n') | LC_ALL=C sort |
+        while IFS= read -r path; do
+            if [ -L "$work/$path" ] || [ -L "$tree/$path" ]; then
+                [ "$(readlink "$work/$path")" = "$(readlink "$tree/$path" 2>/dev/null)" ] || echo "$path"
+            elif ! cmp -s "$work/$path" "$tree/$path" ||
+                [ "$(executable_mark "$work/$path")" != "$(executable_mark "$tree/$path")" ]; then
+                echo "$path"
+            fi
+        done
+}
