@@ -277,7 +277,7 @@ describe() {
                     sed -n 's/^set(letter_codes_commit_time "\(.*\)")$/\1/p')"
             else
                 tar -tvzf "$file" --full-time --numeric-owner | members | sed 's/^/  /'
-                unpacked tar -xzf "$file" -C "$work/unpacked"
+                unpacked tar -xzf "$file" -C "$work/unpacked" --touch
             fi
             ;;
         *.zip)
@@ -314,9 +314,14 @@ describe() {
             done
             # Each file, then its flags: %doc, %license...
             fields='%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILESIZES} %{FILEMTIMES} %{FILENAMES}'
+            # Each time as date shows it: mawk's strftime stops at 2038.
+            times=$(rpm -qp --qf '[%{FILEMTIMES}\n]' | sort -u | while read -r time; do
+                echo "$time=$(date -u -d "@$time" +%FT%T)"; done)
             rpm -qp --qf "[$fields %{FILEFLAGS:fflags}\n]" |
-                awk -v varying="$varying" '{ gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
-                    print "  file:", $1, $2, $5 ~ varying ? "*" : $3, strftime("%FT%T", $4), $5 $6 }'
+                awk -v varying="$varying" -v times="$times" 'BEGIN { split(times, pairs, "\n")
+                        for (i in pairs) { split(pairs[i], pair, "="); iso[pair[1]] = pair[2] } }
+                    { gsub(/c/, " %config", $6); gsub(/l/, " %license", $6); gsub(/d/, " %doc", $6)
+                    print "  file:", $1, $2, $5 ~ varying ? "*" : $3, iso[$4], $5 $6 }'
             unpacked bsdtar -xf "$file" -C "$work/unpacked"
             ;;
         *.json)

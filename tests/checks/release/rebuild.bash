@@ -5,9 +5,20 @@
 . "$(dirname "$0")/lib.bash"
 dist=$made/dist
 deb=letter-codes_${version}_$(host deb-arch).deb
-# rebuild PUBLISHED: the rebuild of PUBLISHED by the released tree's tools/rebuild-release, its output in
-# PUBLISHED.log.
-rebuild() { (cd "$made" && tools/rebuild-release "$1") >"$1.log" 2>&1; }
+# rebuild PUBLISHED [TREE]: the rebuild of PUBLISHED by the tools/rebuild-release of TREE (by default the released
+# clone), its output in PUBLISHED.log.
+rebuild() { (cd "${2:-$made}" && tools/rebuild-release "$1") >"$1.log" 2>&1; }
+# rebuild_says PUBLISHED [TREE]: rebuild, and its output.
+rebuild_says() {
+    local status=0
+    rebuild "$@" || status=$?
+    cat "$1.log"
+    return "$status"
+}
+# The published source archive, unpacked as a third party without a clone has it.
+unpacked=$scratch/unpacked-source
+mkdir "$unpacked" && tar -xzf "$dist/$name.tar.gz" -C "$unpacked" --strip-components=1
+[ ! -e "$unpacked/.git" ] || die "the source archive holds .git"
 # tampered FOLDER: a copy of the release with one byte of the .deb changed, its size kept, and a file added.
 tampered() {
     rm -rf "$1" && cp -r "$dist" "$1"
@@ -36,15 +47,37 @@ if rebuild "$scratch/signed" || ! grep -q 'BAD signature' "$scratch/signed.log" 
     grep -q 'making the release' "$scratch/signed.log"; then
     fault "a SHA256SUMS changed after its signature was not refused before the build: $(cat "$scratch/signed.log")"
 fi
-# The rebuild itself, of a copy whose SHA256SUMS an attacker wrote again, by a builder whose gzip is a copy
-# of no package: it names the record's gzip, the changed .deb and the added file, and keeps its work.
+# summed FOLDER: FOLDER's .sha256 files and SHA256SUMS written again, as an attacker who changed its files would.
+# shellcheck disable=SC2094 # find leaves SHA256SUMS out
+summed() {
+    (cd "$1" && rm ./*.sha256 SHA256SUMS &&
+        for file in *; do [ ! -f "$file" ] || sha256sum "$file" >"$file.sha256"; done &&
+        find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
+}
+# From the unpacked source archive: a tree whose files are not the published archive's, and a record that names
+# another commit than the archive, stop it before any build, naming them.
+cp -r "$unpacked" "$scratch/changed-source"
+echo changed >>"$scratch/changed-source/README.md"
+rm -rf "$scratch/clean" && cp -r "$dist" "$scratch/clean"
+seen_to_fail "an unpacked tree whose README.md is not the published archive's" '^README\.md$' \
+    rebuild_says "$scratch/clean" "$scratch/changed-source"
+if ! grep -q "does not hold the files of the published $name.tar.gz" "$scratch/clean.log" ||
+    grep -q 'making the release' "$scratch/clean.log"; then
+    fault "the changed tree was not refused as not the published archive's before the build"
+fi
+rm -rf "$scratch/other-commit" && cp -r "$dist" "$scratch/other-commit"
+sed -i 's/^Commit: .*/Commit: 0123456789abcdef0123456789abcdef01234567/' "$scratch/other-commit/$name.buildinfo"
+summed "$scratch/other-commit"
+seen_to_fail "a record of another commit than the source archive's" "not the record's 0123456789abcdef" \
+    rebuild_says "$scratch/other-commit" "$unpacked"
+# The rebuild itself, from the unpacked source archive, of a copy whose SHA256SUMS an attacker wrote again, by a
+# builder whose gzip is a copy of no package: it names the record's gzip, the changed .deb and the added file,
+# finds every other file the same, and keeps its work.
 published=$scratch/published
 tampered "$published"
-(cd "$published" && rm ./*.sha256 SHA256SUMS &&
-    for file in *; do [ ! -f "$file" ] || sha256sum "$file" >"$file.sha256"; done &&
-    find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
+summed "$published"
 mkdir "$scratch/tools" && cp "$(command -v gzip)" "$scratch/tools/gzip"
-if PATH=$scratch/tools:$PATH rebuild "$published"; then fault "the rebuild of a changed copy passed"; fi
+if PATH=$scratch/tools:$PATH rebuild "$published" "$unpacked"; then fault "the rebuild of a changed copy passed"; fi
 cat "$published.log"
 log=$published.log
 grep -q "^rebuild-release: differs: $deb\$" "$log" || fault "the rebuild did not name $deb as differing"

@@ -5,19 +5,28 @@
 # shellcheck source=tests/checks/release/lib.bash
 . "$(dirname "$0")/lib.bash"
 work_tree_copy "$top" "$made"
-# Its author time is not its committer time, which dates the release.
-committed=1712345678
+# Its author time is not its committer time, which dates the release: an odd second two days ahead of this
+# clock, as a commit made on a machine whose clock is ahead has it.
+committed=$((($(date +%s) + 2 * 86400) | 1))
 GIT_COMMITTER_DATE="@$committed +0000" git -C "$made" -c user.name=letter-codes \
     -c user.email=letter-codes@localhost -c commit.gpgsign=false commit -q --amend --no-edit --date=@1612345678
 release "$made" || { cat "$made.log"; die "the first release failed (above)"; }
-# one_date LISTING: every time in LISTING is the committer's.
+# one_date LISTING EPOCH: every time in LISTING is EPOCH's, but for the .zip's, which are EPOCH rounded down to
+# an even second (a .zip holds times in steps of two seconds).
 one_date() {
-    dates=$(grep -oE '[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}' "$1" | sort -u | paste -sd' ')
-    [ "$dates" = "$(date -d "@$committed" +%FT%T)" ] || { echo "dated $dates"; false; }
+    local zip others
+    zip=$(awk '/^[^ ]/ { file = $0 } file ~ /\.zip$/' "$1" | grep -oE "$iso_time" | sort -u | paste -sd' ')
+    others=$(awk '/^[^ ]/ { file = $0 } file !~ /\.zip$/' "$1" | grep -oE "$iso_time" | sort -u | paste -sd' ')
+    [ "$others" = "$(date -d "@$2" +%FT%T)" ] || { echo "dated $others"; return 1; }
+    [ "$zip" = "$(date -d "@$(($2 / 2 * 2))" +%FT%T)" ] || { echo "the .zip dated $zip"; return 1; }
 }
+iso_time='[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}'
 listing "$made/dist" >first-listing.txt
-one_date first-listing.txt || fault "the first release is not dated by its committer time (above)"
-seen_to_fail "another date" "dated 2023" one_date "$here/listing.txt"
+one_date first-listing.txt "$committed" || fault "the first release is not dated by its committer time (above)"
+seen_to_fail "another date" "dated 2023" one_date "$here/listing.txt" "$committed"
+sed "/\.zip\$/,/^[^ ]/s/$(date -d "@$((committed - 1))" +%FT%T)/$(date -d "@$committed" +%FT%T)/" \
+    first-listing.txt >odd-zip-listing.txt
+seen_to_fail "a .zip dated by the odd second itself" "the .zip dated" one_date odd-zip-listing.txt "$committed"
 
 # The second builder: another user, umask 077, another time zone and
 # locale, a path with a space, folders listed in a shuffled order, the
@@ -72,6 +81,17 @@ if ! "${namespace[@]}" sh -c "$builder" "$scratch/enter" "$scratch/unentered" "$
 fi
 grep '^second builder' second.log
 same_files "$made/dist" "$src/dist" || fault "the second builder's release differs (above)"
+# readable_by_all DIST: every folder of DIST is 0755, every file 0644, whatever the builder's umask.
+readable_by_all() {
+    local wrong
+    wrong=$(find "$1" \( -type d ! -perm 0755 -o -type f ! -perm 0644 -o ! -type d ! -type f \) -printf '%m %P\n')
+    [ -z "$wrong" ] || { echo "not 0755 folders and 0644 files:" && echo "$wrong" && return 1; }
+}
+readable_by_all "$src/dist" || fault "the release made under umask 077 is not readable by all (above)"
+cp -r "$made/dist" private
+chmod 0600 "private/$name.buildinfo"
+chmod 0700 private/apt
+seen_to_fail "a release with a file of mode 0600" "^600 $name.buildinfo" readable_by_all private
 cp -r "$made/dist" changed
 echo >>changed/SHA256SUMS
 seen_to_fail "a changed SHA256SUMS" "differs: SHA256SUMS" same_files "$made/dist" changed
@@ -79,4 +99,10 @@ export GNUPGHOME=$scratch/verifier
 gpg --verify "$src/dist/SHA256SUMS.asc" "$src/dist/SHA256SUMS" || fault "SHA256SUMS.asc does not verify (above)"
 seen_to_fail "the signature of a changed SHA256SUMS" "BAD signature" \
     gpg --verify "$src/dist/SHA256SUMS.asc" changed/SHA256SUMS
+
+# A date far ahead of the clock, past 2038 too, is taken and carried.
+far=4102444800
+release "$made" SOURCE_DATE_EPOCH="$far" || { cat "$made.log"; die "the release dated $far failed (above)"; }
+listing "$made/dist" >far-listing.txt
+one_date far-listing.txt "$far" || fault "the release is not dated SOURCE_DATE_EPOCH=$far (above)"
 finish
