@@ -215,7 +215,7 @@ executable_mark() { if [ -x "$1" ]; then echo x; fi; }
 # empty folder to unpack ARCHIVE into.
 archive_differences() {
     local archive=$1 tree=$2 work=$3 path
-    tar -xzf "$archive" -C "$work" --strip-components=1 || { echo "(cannot unpack $archive)"; return; }
+    tar -xzf "$archive" -C "$work" --strip-components=1 --touch || { echo "(cannot unpack $archive)"; return; }
     (cd "$work" && find . -mindepth 1 \( -type f -o -type l \) -printf '%P\n') | LC_ALL=C sort |
         while IFS= read -r path; do
             if [ -L "$work/$path" ] || [ -L "$tree/$path" ]; then
