@@ -7,7 +7,8 @@
 # comes late. In the check's own folder, cleared first:
 #
 #   writes.bash built SOURCE CMAKE   the program as the README builds it, in a copy of
-#                                    the work tree, also with short writes (LD_PRELOAD);
+#                                    the work tree, also with short writes and one that
+#                                    writes nothing (LD_PRELOAD);
 #                                    one-write.c's program must fail
 #   writes.bash released DIST TARGET the static program of DIST's archive for TARGET, this machine's
 #
@@ -195,6 +196,9 @@ cases() {
     outcome "on a terminal, short writes, the 3rd fails" 1 200 "$message"
     traced "" "$preload" LETTER_CODES_CLOSE_FAILS=1 --
     outcome "the whole table written, closing the output fails" 1 all "$message"
+    # A write that writes nothing is a full device: no endless retry, no success.
+    traced "" "$preload" LETTER_CODES_WRITE_NOTHING=2 --
+    outcome "short writes, the 2nd writes nothing" 1 100 "letter-codes: write error: No space left on device"
 }
 
 case $check in
