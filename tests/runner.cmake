@@ -14,9 +14,11 @@ set(letter_codes_skip_note_script "${CMAKE_CURRENT_LIST_DIR}/skip-note.sh")
 # letter_codes_runner(RUN REASON): can this machine run the programs this
 # tree builds, and how? RUN: the command to put before a program,
 # CMAKE_CROSSCOMPILING_EMULATOR (empty where a program runs as it is);
-# REASON: empty where something here can run it, else why nothing can. A
-# toolchain file for this very system and processor is no cross build,
-# whatever CMake calls it.
+# REASON: empty where something here can run it, else why nothing can: no
+# emulator, or one that is named but not installed (qemu-user's, on a
+# machine without it). A toolchain file for this very system and processor
+# is no cross build, whatever CMake calls it. Wine is looked for each time
+# the tests run, by cmake/wine-run.sh, which skips them without it.
 function(letter_codes_runner run reason)
     set(emulator "")
     if(DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
@@ -24,6 +26,24 @@ function(letter_codes_runner run reason)
     endif()
     set(${run} "${emulator}" PARENT_SCOPE)
     set(${reason} "" PARENT_SCOPE)
+    if(emulator)
+        list(GET emulator 0 program)
+        # Looked for afresh at each configure: a cached miss would outlive installing it.
+        unset(letter_codes_emulator_found CACHE)
+        find_program(letter_codes_emulator_found "${program}")
+        set(found "${letter_codes_emulator_found}")
+        unset(letter_codes_emulator_found CACHE)
+        if(NOT found)
+            set(package "the package that has ${program}")
+            if(program MATCHES "^qemu-")
+                set(package qemu-user)
+            endif()
+            string(CONCAT because "the program is built for ${CMAKE_SYSTEM_NAME} on ${CMAKE_SYSTEM_PROCESSOR}, "
+                "and its emulator, ${program}, is not installed here: install it "
+                "(on Debian and Ubuntu: apt-get install ${package}) and configure again")
+            set(${reason} "${because}" PARENT_SCOPE)
+        endif()
+    endif()
     if(NOT CMAKE_CROSSCOMPILING OR emulator)
         return()
     endif()

@@ -10,6 +10,30 @@ die() {
 
 letter_codes_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# ended STATUS: how a command that exited with STATUS ended, for a message: "signal SIGNAME" for 128 + a
+# signal's number (as the shell gives a command ended by a signal), else "status STATUS".
+ended() {
+    local name
+    if [ "$1" -gt 128 ] && name=$(kill -l "$(($1 - 128))" 2>/dev/null); then
+        echo "signal SIG$name"
+    else
+        echo "status $1"
+    fi
+}
+
+# name_failures: from now on, a command whose failure stops the script (set -e), in a function or a
+# subshell too, is named on stderr with its line and how it ended, so that no failure is silent.
+name_failures() {
+    set -o errtrace
+    trap 'failed_command $? "$LINENO" "$BASH_COMMAND"' ERR
+}
+# failed_command STATUS LINE COMMAND: name_failures' message, where the failure stops the shell: not in a
+# command substitution, where bash turns set -e off and the caller decides.
+failed_command() {
+    [[ $- == *e* ]] || return 0
+    echo "${me:-letter-codes}: line $2: $3: $(ended "$1")" >&2
+}
+
 # release_targets SYSTEM COLUMN...: the named columns (as cmake/release-targets.txt's header line names them)
 # of each row for SYSTEM (linux, windows, or all), separated by tabs, as read by
 #   while IFS=$'\t' read -r target deb_arch; do ...; done < <(release_targets linux target deb-arch)

@@ -110,35 +110,46 @@ endif()
 # Trees that nothing here can run, as cross builds for a distribution make
 # them (dpkg-buildpackage -a, a MinGW package): a foreign Linux row's and
 # Windows' toolchain files without their emulator, none taken from the
-# environment either (CMake 3.28 and newer read one there). The command-line
-# tests are skipped, saying why where ctest shows it, and fail with
+# environment either (CMake 3.28 and newer read one there), and the Linux
+# row's own toolchain file, whose emulator is not installed: the check runs
+# where qemu-user's programs are hidden (foreign/without-qemu.sh). The
+# command-line tests are skipped, saying why where ctest shows it (for the
+# emulator not installed, its package), and fail with
 # LETTER_CODES_SKIP_IS_FAILURE on; no test runs under qemu-user, which
 # binfmt_misc could start for a foreign program.
 set(no_emulator "")
 foreach(row IN LISTS letter_codes_targets)
     if(row MATCHES "^linux-" AND NOT row STREQUAL host_target AND NOT no_emulator MATCHES "linux-")
-        list(APPEND no_emulator ${row})
+        list(APPEND no_emulator ${row} ${row}-uninstalled)
     elseif(row MATCHES "^windows-" AND NOT no_emulator MATCHES "windows-")
         list(APPEND no_emulator ${row})
     endif()
 endforeach()
 set(steps "")
-foreach(target IN LISTS no_emulator)
-    set(toolchain "${letter_codes_checks_dir}/${target}-no-emulator.cmake")
-    file(WRITE "${toolchain}" "include([==[${letter_codes_work_tree}/${letter_codes_${target}_toolchain}]==])\n"
-        "unset(CMAKE_CROSSCOMPILING_EMULATOR)\n")
-    set(tree "${letter_codes_checks_dir}/foreign-no-emulator/${target}")
+foreach(case IN LISTS no_emulator)
+    string(REGEX REPLACE "-uninstalled$" "" target "${case}")
+    set(reason "the program is built for" "on ${letter_codes_${target}_processor}, and nothing here can run it")
+    if(case STREQUAL target)
+        set(toolchain "${letter_codes_checks_dir}/${target}-no-emulator.cmake")
+        file(WRITE "${toolchain}" "include([==[${letter_codes_work_tree}/${letter_codes_${target}_toolchain}]==])\n"
+            "unset(CMAKE_CROSSCOMPILING_EMULATOR)\n")
+    else()
+        set(toolchain "${letter_codes_work_tree}/${letter_codes_${target}_toolchain}")
+        set(reason "the program is built for" "on ${letter_codes_${target}_processor}, and its emulator, "
+            "${letter_codes_${target}_emulator}, is not installed here" "apt-get install qemu-user")
+    endif()
+    set(tree "${letter_codes_checks_dir}/foreign-no-emulator/${case}")
     set(configure RUN "${CMAKE_COMMAND}" -S "${letter_codes_work_tree}" -B "${tree}" -G "Unix Makefiles"
         "-DCMAKE_TOOLCHAIN_FILE=${toolchain}" -DLETTER_CODES_SKIP_IS_FAILURE)
     set(build RUN "${CMAKE_COMMAND}" --build "${tree}")
     set(ctest "${CMAKE_CTEST_COMMAND}" --output-on-failure --test-dir "${tree}")
-    set(reason "the program is built for" "on ${letter_codes_${target}_processor}, and nothing here can run it")
     list(APPEND steps ${configure}=OFF SHOWS "The command-line tests of letter-codes will be skipped" ${build}
         EMULATOR "${tree}" RUN ${ctest} SHOWS "letter-codes-command-line" "Skipped"
         SHOWS "letter-codes-command-line was skipped:" ${reason}
         ${configure}=ON ${build} FAILS ${ctest} SHOWS "letter-codes-command-line" "Failed" SHOWS ${reason})
 endforeach()
-letter_codes_add_check(foreign-no-emulator foreign ${letter_codes_no_flags} --unset=CMAKE_CROSSCOMPILING_EMULATOR
+letter_codes_add_check(foreign-no-emulator foreign sh "${letter_codes_checks_source}/foreign/without-qemu.sh"
+    ${letter_codes_no_flags} --unset=CMAKE_CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND}" -P "${letter_codes_checks_source}/build-check.cmake" -- ${steps})
 
 # clang-cl: the newest on PATH, whose name may carry LLVM's version (clang-cl-14).

@@ -21,6 +21,12 @@ me=distros-$case
 [ "${PWD##*/}" = "distros-$case" ] || die "run in the check's own folder, distros-$case, not in $PWD"
 find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS DEB_BUILD_OPTIONS DEB_BUILD_PROFILES
+# The tools' temporary files (lintian's among them) go into a scratch folder of a plain path, removed at the
+# end; the check's own folder may hold a space or a "$", which the package builds cannot take.
+scratch=$(mktemp -d /tmp/letter-codes-distros.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch/tmp
+mkdir "$TMPDIR"
 host=$(uname -m)
 packaging=$work_tree/PACKAGING.md
 debian_section="### Debian and Ubuntu"
@@ -92,7 +98,6 @@ dpkg-buildpackage)
     # which make would expand a "$", so the package is built in a scratch folder of a plain path, and moved here.
     version=$(project_version "$work_tree/CMakeLists.txt")
     top=$(mktemp -d)
-    trap 'rm -rf "$top"' EXIT
     work_tree_copy "$work_tree" "$top/letter-codes"
     debian=$top/letter-codes/debian
     mkdir -p "$debian/source"
@@ -150,7 +155,6 @@ rpmbuild)
     version=$(project_version "$work_tree/CMakeLists.txt")
     work_tree_copy "$work_tree" letter-codes
     top=$(mktemp -d)
-    trap 'rm -rf "$top"' EXIT
     mkdir "$top/SOURCES"
     git -C letter-codes archive --prefix="letter-codes-$version/" -o "$top/SOURCES/letter-codes-$version.tar.gz" HEAD
     section="### Fedora and other rpm distributions"

@@ -23,14 +23,19 @@ packs() {
 }
 mkdir "$scratch/bsdtar"
 ln -s "$(command -v bsdtar)" "$scratch/bsdtar/tar"
-windows=(-DCMAKE_TOOLCHAIN_FILE="$top/$(release_targets windows toolchain | head -n 1)")
+windows_toolchain=$(release_targets windows toolchain | head -n 1)
+windows=(-DCMAKE_TOOLCHAIN_FILE="$top/$windows_toolchain")
 build native
 build windows "${windows[@]}"
 # Another builder (see other_builder) builds its own trees of the work tree elsewhere, in folders
 # listed in a shuffled order where FUSE lets disorderfs mount, and packs them with umask 077, in another
-# time zone and locale. Git is told that the work tree, another user's, is safe.
+# time zone and locale. It builds a copy of the work tree, in a folder it can enter (the work tree may be
+# in one that only its owner may enter, such as root's home); Git is told that the copy, another user's,
+# is safe.
 other_builder
 other=$scratch/other
+source_copy=$scratch/source
+work_tree_copy "$top" "$source_copy"
 mkdir -p "$other/backing" "$other/shuffled"
 shuffle=(disorderfs --quiet --shuffle-dirents=yes)
 if [ "$(id -u)" = 0 ]; then
@@ -51,10 +56,10 @@ other_packs() {
     # shellcheck disable=SC2016
     "${namespace[@]}" sh -c "$enter_path"' && exec "$@"' "$scratch/enter" "$scratch/unentered" "${as[@]}" \
         env HOME="$elsewhere" TMPDIR="$elsewhere" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" \
-        GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$top" \
+        GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$source_copy" \
         bash -c 'umask 077 && echo "uid $(id -u)" && cmake -S "$0" -B "$1" "${@:3}" && cmake --build "$1" &&
             cd "$1" && cpack -G "$2" -B "$1-packages"' \
-        "$top" "$elsewhere/$1" "${@:2}" >"other-$1.log" 2>&1 ||
+        "$source_copy" "$elsewhere/$1" "${@:2}" >"other-$1.log" 2>&1 ||
         { cat "other-$1.log"; fault "the other builder's cpack -G $2 in its $1 tree failed (above)"; }
 }
 for tree in native windows; do
@@ -66,7 +71,7 @@ for tree in native windows; do
     same_files "$scratch/$tree-1" "$scratch/$tree-2" ||
         fault "cpack -G $generators in the $tree tree: other bytes under another TZ, locale and umask (above)"
     options=()
-    [ "$tree" = native ] || options=("${windows[@]}")
+    [ "$tree" = native ] || options=(-DCMAKE_TOOLCHAIN_FILE="$source_copy/$windows_toolchain")
     other_packs "$tree" "$generators" "${options[@]}"
     same_files "$scratch/$tree-1" "$elsewhere/$tree-packages" ||
         fault "cpack -G $generators: other bytes from another builder, $(head -n 1 "other-$tree.log") (above)"

@@ -25,10 +25,9 @@ umask 022
 export LC_ALL=C TZ=UTC
 # Not in the folder, whose path may hold a space, which rpmbuild cannot take.
 scratch=$(mktemp -d /tmp/letter-codes-check.XXXXXX)
-mounted='' installed=''
+mounted=''
 cleanup() {
     [ -z "$mounted" ] || fusermount -u "$mounted" || true
-    [ -z "$installed" ] || dpkg -P letter-codes >/dev/null || true
     for home in "$scratch/second/gnupg" "$scratch/verifier" "$scratch/gnupg" "$scratch/other-gnupg" "$scratch/keys" \
         "$scratch/signer" "$scratch/rebuilder"; do
         GNUPGHOME=$home gpgconf --kill all 2>/dev/null || true
@@ -148,6 +147,33 @@ throwaway_key() {
         GNUPGHOME=$1 gpg --batch --quiet --pinentry-mode loopback --passphrase "${3:-}" \
             --quick-gen-key "$2 <check@localhost>" ed25519 sign never 2>/dev/null &&
         GNUPGHOME=$1 gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+}
+# debian_archive: the address of Debian's archive, from this machine's apt sources: the first whose suite has
+# no "-".
+debian_archive() {
+    local archive
+    archive=$({
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            sed 's/\[[^]]*\] *//' | awk '$1 == "deb" && $3 !~ /-/ { print $2 }'
+        cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+            awk '/^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i !~ /-/) print uri }'
+    } | head -n 1)
+    [ -n "$archive" ] || die "no Debian archive in this machine's apt sources"
+    echo "$archive"
+}
+# debian_root SUITE ROOT: ROOT, a new folder in the scratch folder, becomes a fresh root of Debian's SUITE
+# (debootstrap's minbase, from debian_archive), as root; its log is debootstrap-SUITE.log in the check's folder.
+# Its packages are fetched into ROOT alone: nothing of this machine's apt or dpkg is used or changed.
+debian_root() {
+    local archive
+    archive=$(debian_archive) || return
+    debootstrap --variant=minbase "$1" "$2" "$archive" >"$folder/debootstrap-$1.log" 2>&1
+}
+# in_root ROOT SCRIPT: SCRIPT as root in ROOT, in namespaces of its own, with /proc.
+in_root() {
+    unshare --mount --propagation private --pid --fork --kill-child \
+        sh -c 'mount -t proc proc "$1/proc" && exec chroot "$1" env DEBIAN_FRONTEND=noninteractive sh -c "$2"' \
+        sh "$@" </dev/null
 }
 listing() { bash "$here/list-release.bash" "$@"; }
 # The date the "make" check gives its release.

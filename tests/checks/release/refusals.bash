@@ -54,6 +54,17 @@ mkdir unpacked && git -C "$made" archive HEAD | tar -x -C unpacked
 if (cd unpacked && bash -c "$release_command") >unpacked.log 2>&1 || ! grep -q 'made from a clone' unpacked.log; then
     fault "a tree unpacked from a source archive was not refused as no clone: $(cat unpacked.log)"
 fi
+# A step of a target's build that ends by a signal and says nothing (a ctest stopped by SIGTERM) is named, with
+# the signal, in that target's log, and the release fails, leaving no dist/.
+mkdir "$scratch/stopped"
+printf '%s\n' '#!/bin/sh' 'kill -TERM $$' >"$scratch/stopped/ctest"
+chmod +x "$scratch/stopped/ctest"
+if release "$made" PATH="$scratch/stopped:$PATH" ||
+    ! grep -q "make-release: line [0-9]*: ctest --test-dir .*: signal SIGTERM" "$made.log" ||
+    ! grep -q "make-release: linux-.* failed, its build ended with" "$made.log" || [ -e "$made/dist" ]; then
+    fault "a target whose ctest was stopped by SIGTERM was not named with its step and signal: $(tail -n 30 "$made.log")"
+fi
+cp "$made.log" stopped-ctest.log
 mkdir -p "$made/dist" "$scratch/interrupted"
 touch "$made/dist/earlier"
 (cd "$made" && TMPDIR=$scratch/interrupted exec bash -c "$release_command") >interrupted.log 2>&1 &

@@ -8,14 +8,6 @@
 [ "$(id -u)" = 0 ] || { echo "skipped: debootstrap and chroot need root"; exit 77; }
 homepage=$(project_homepage "$top/CMakeLists.txt")
 heading="### Installing from the repositories"
-# The address of Debian's archive, from this machine's apt sources: the first whose suite has no "-".
-archive=$({
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        sed 's/\[[^]]*\] *//' | awk '$1 == "deb" && $3 !~ /-/ { print $2 }'
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        awk '/^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i !~ /-/) print uri }'
-} | head -n 1)
-[ -n "$archive" ] || die "no Debian archive in this machine's apt sources"
 # One fresh root of Debian 12 and one of Debian 13, made while the releases are made, shared by the cases.
 suites=(bookworm trixie)
 # Each says how it ended in a file: by the time it is waited for, its process id may be another's, as
@@ -23,8 +15,7 @@ suites=(bookworm trixie)
 for suite in "${suites[@]}"; do
     (
         status=0
-        debootstrap --variant=minbase "$suite" "$scratch/$suite" "$archive" >"debootstrap-$suite.log" 2>&1 ||
-            status=$?
+        debian_root "$suite" "$scratch/$suite" || status=$?
         echo "$status" >"debootstrap-$suite.status"
     ) &
 done
@@ -86,12 +77,6 @@ if [ ! -f "first/${key_path#"$homepage/"}" ] || [[ $keyring != /usr/share/keyrin
     ! grep -qF -- "-o $keyring " <<<"$key_command"; then
     fault "README's key command does not put the release's key where Signed-By reads it: $key_command"
 fi
-# in_root ROOT SCRIPT: SCRIPT as root in ROOT, in namespaces of its own, with /proc.
-in_root() {
-    unshare --mount --propagation private --pid --fork --kill-child \
-        sh -c 'mount -t proc proc "$1/proc" && exec chroot "$1" env DEBIAN_FRONTEND=noninteractive sh -c "$2"' \
-        sh "$@" </dev/null
-}
 # installed ROOT: the version of letter-codes installed in ROOT.
 installed() { in_root "$1" "dpkg-query -W -f '\${Version}' letter-codes" 2>/dev/null; }
 # serve ROOT DIST: the apt repository of DIST is the one ROOT's apt reads.

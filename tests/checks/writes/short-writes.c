@@ -5,7 +5,9 @@
 // output in one call needs a second and a third. Each is a real system call,
 // which strace sees and can make fail. With LETTER_CODES_CLOSE_FAILS set,
 // closing standard output fails with EIO, as a network file system may
-// report a write that failed only then.
+// report a write that failed only then. With LETTER_CODES_WRITE_NOTHING=N,
+// the Nth write to standard output writes nothing and returns 0, as a full
+// device may.
 #define _GNU_SOURCE
 #include <errno.h>
 #include <stdlib.h>
@@ -24,6 +26,10 @@ int close(int fd)
 
 ssize_t write(int fd, const void *data, size_t size)
 {
+    static unsigned long writes;
+    const char *nothing = getenv("LETTER_CODES_WRITE_NOTHING");
+    if (fd == 1 && nothing && ++writes == strtoul(nothing, NULL, 10))
+        return 0;
     const char *limit = getenv("LETTER_CODES_SHORT_WRITE");
     size_t most = limit ? (size_t)strtoul(limit, NULL, 10) : 100;
     if (fd == 1 && most > 0 && size > most)

@@ -7,7 +7,8 @@
 # comes late. In the check's own folder, cleared first:
 #
 #   writes.bash built SOURCE CMAKE   the program as the README builds it, in a copy of
-#                                    the work tree, also with short writes (LD_PRELOAD);
+#                                    the work tree, also with short writes and one that
+#                                    writes nothing (LD_PRELOAD);
 #                                    one-write.c's program must fail
 #   writes.bash released DIST TARGET the static program of DIST's archive for TARGET, this machine's
 #
@@ -19,6 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/checks/common.bash
 . "$here/../common.bash"
 find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
+# What nobody reads or runs below is made readable by others.
+umask 022
 table=$letter_codes_top/tests/expected-table.txt
 message="letter-codes: write error: Input/output error"
 # How late the reader of a full pipe comes: well past a wait that gives up
@@ -26,10 +29,12 @@ message="letter-codes: write error: Input/output error"
 late=4
 
 # The cases run in a scratch folder that nobody may use, under /tmp, whose
-# path has no space for strace's -E.
+# path has no space for strace's -E. What nobody runs is copied there: the
+# work tree may be in a folder that only root may enter (root's home, say).
 scratch=$(mktemp -d /tmp/letter-codes-writes.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
+cp "$here/on-terminal.py" "$scratch/on-terminal.py"
 # Root's own folders on PATH (such as under /root) may be closed to nobody,
 # who gets the system's.
 as=()
@@ -108,7 +113,7 @@ on_terminal() {
         shift
     done
     status=0
-    (cd "$scratch/work" && "${as[@]}" python3 "$here/on-terminal.py" run.out run.err \
+    (cd "$scratch/work" && "${as[@]}" python3 "$scratch/on-terminal.py" run.out run.err \
         strace "${options[@]}" "$program") || status=$?
 }
 
@@ -191,6 +196,9 @@ cases() {
     outcome "on a terminal, short writes, the 3rd fails" 1 200 "$message"
     traced "" "$preload" LETTER_CODES_CLOSE_FAILS=1 --
     outcome "the whole table written, closing the output fails" 1 all "$message"
+    # A write that writes nothing is a full device: no endless retry, no success.
+    traced "" "$preload" LETTER_CODES_WRITE_NOTHING=2 --
+    outcome "short writes, the 2nd writes nothing" 1 100 "letter-codes: write error: No space left on device"
 }
 
 case $check in
