@@ -124,20 +124,15 @@ assert_table() {
 }
 
 # Status 1 and one line on stderr: "letter-codes: write error: " and the
-# reason $1, or any reason at all when $1 is empty.
+# reason $1.
 assert_write_error() {
     local prefix="letter-codes: write error: " message
     message=$(cat "$err"; echo .)
     message=${message%.}
-    if [ "$status" -eq 1 ]; then
-        if [ -n "$1" ] && [ "$message" = "$prefix$1$eol" ]; then
-            return 0
-        fi
-        if [ -z "$1" ] && [[ $message == "$prefix"?*"$eol" && ${message%"$eol"} != *$'\n'* ]]; then
-            return 0
-        fi
+    if [ "$status" -eq 1 ] && [ "$message" = "$prefix$1$eol" ]; then
+        return 0
     fi
-    echo "expected: status 1 and the one line \"$prefix${1:-REASON}\" on stderr"
+    echo "expected: status 1 and the one line \"$prefix$1\" on stderr"
     show_run
     return 1
 }
@@ -189,19 +184,14 @@ assert_write_error() {
 
     # A pipe whose reader has gone. With SIGPIPE ignored the write itself
     # fails, as it does under a shell or service that ignores the signal,
-    # and on Windows, which has no such signal. There the reason is the C
-    # runtime's own (Wine's says "Invalid argument").
+    # and on Windows, which has no such signal.
     mkfifo "$work/stdout"
     exec 8<>"$work/stdout" 9>"$work/stdout" 8<&-
     trap '' PIPE
     letter_codes >&9
     trap - PIPE
     exec 9>&-
-    if $windows; then
-        assert_write_error ""
-    else
-        assert_write_error "Broken pipe"
-    fi
+    assert_write_error "Broken pipe"
 }
 
 @test "a reader that has gone: SIGPIPE ends the program, as any filter (Windows: a write error)" {
@@ -222,7 +212,7 @@ assert_write_error() {
     "${default_pipe[@]}" "${program[@]}" >&9 2>"$err" || status=$?
     exec 9>&-
     if $windows; then
-        assert_write_error ""
+        assert_write_error "Broken pipe"
     # A shell reports death by signal 13 (SIGPIPE) as 128 + 13.
     elif [ "$status" -ne 141 ] || [ -s "$err" ]; then
         echo "expected: status 141 (killed by SIGPIPE) and an empty stderr"
