@@ -21,10 +21,16 @@ uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 msiexec() { wine msiexec "/$1" "$(winepath -w "$2" 2>/dev/null)" /qn; }
 # path_entries: the entries of the system's PATH, one a line.
 path_entries() { wine reg query "$environment" /v PATH | tr -d '\r' | sed -n 's/.*REG_\(EXPAND_\)\?SZ *//p' | tr ';' '\n'; }
-# on_path: the installer's folder is on the system's PATH, and a new prompt runs the program from there.
+# on_path [--by-folder]: the installer's folder is on the system's PATH, and a new prompt runs the program from
+# there by its name, or, with --by-folder, by its folder's name. Wine removes a PATH entry but leaves its ";",
+# and Wine's cmd looks no further than an empty entry: after an upgrade (an uninstall, then an install), the
+# entry comes after one.
 on_path() {
-    path_entries | grep -qixF -e "$folder" -e "$folder\\" || { echo "$folder is not on PATH: $(path_entries | paste -sd';')"; return 1; }
-    prints_table --crlf "$table" wine cmd /c letter-codes
+    local command=letter-codes
+    [ "${1:-}" != --by-folder ] || command="$folder\\letter-codes.exe"
+    path_entries | grep -qixF -e "$folder" -e "$folder\\" ||
+        { echo "$folder is not on PATH: $(path_entries | paste -sd';')"; return 1; }
+    prints_table --crlf "$table" wine cmd /c "$command"
 }
 # product_codes: the ProductCode of each product that Installed apps lists, one a line.
 product_codes() { wine reg query "$uninstall" | tr -d '\r' | grep -o '{[0-9A-F-]*}$' | sort; }
@@ -57,7 +63,7 @@ msiexec i older.msi || fault "msiexec /i older.msi /qn failed"
 msiexec i "$msi" || fault "the release does not install over an older version"
 [ "$(product_codes)" = "$(product_code "$msi")" ] ||
     fault "after the upgrade, Installed apps lists $(product_codes | paste -sd' '), not the release's alone"
-on_path || fault "the upgraded program is not on PATH (above)"
+on_path --by-folder || fault "the upgraded program is not on PATH (above)"
 if msiexec i older.msi; then fault "the older version installed over the release"; fi
 [ "$(product_codes)" = "$(product_code "$msi")" ] ||
     fault "after the refused downgrade, Installed apps lists $(product_codes | paste -sd' ')"

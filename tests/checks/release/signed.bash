@@ -45,7 +45,7 @@ verified "$dist/$windows.msi" || fault "the .msi carries no good signature (abov
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fault "SHA256SUMS does not list the signed files"
 # Every other file is the plain release's.
 for file in $(release_files "$plain"); do
-    [[ $file =~ ^($windows\.(zip|msi)(\.sha256)?|SHA256SUMS|$name\.(buildinfo|spdx\.json))$ ]] && continue
+    [[ $file =~ ^($windows\.(zip|msi)(\.sha256)?|SHA256SUMS|$name\.(buildinfo|spdx\.json)(\.sha256)?)$ ]] && continue
     cmp -s "$plain/$file" "$dist/$file" || fault "$file differs from the plain release's"
 done
 cmp -s "$plain/$windows.msi" "$dist/$windows.msi" && fault "the signed .msi is the plain one"
