@@ -127,6 +127,14 @@ ${CPACK_PACKAGE_NAME}: ${CPACK_LETTER_CODES_LINTIAN_TAG} [usr/bin/letter-codes]
     endif()
 endif()
 
+# The Windows program, signed when the release is (tools/make-release, tools/sign-windows), before it is packed.
+if(CPACK_LETTER_CODES_SIGN)
+    file(GLOB_RECURSE programs "${stage}/*.exe")
+    foreach(program IN LISTS programs)
+        letter_codes_run(${CPACK_LETTER_CODES_SIGN} ${program})
+    endforeach()
+endif()
+
 # Folders and programs 0755, everything else 0644; every time the date (touch -t, which BSD's touch takes too,
 # in UTC: the cpack run's TZ, and SOURCE_DATE_EPOCH's date). A .zip holds times in steps of two seconds, and
 # zip would take an odd second up to the next even one: there the date is rounded down to an even second,

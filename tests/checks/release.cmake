@@ -2,7 +2,8 @@
 # The checks of the release, each release/CHECK.bash: "release-make"
 # makes a release that others read (a CTest fixture, so that each of them,
 # run alone, makes it first), "rebuild" among them, which makes it again
-# from its record; "lookups" tries the shared lookups on tables of cases;
+# from its record, "msi", which installs its .msi under Wine, and "signed",
+# which makes it again with its Windows files signed; "lookups" tries the shared lookups on tables of cases;
 # the last four make their own.
 set(emulators "")
 foreach(target IN LISTS letter_codes_targets)
@@ -14,12 +15,13 @@ letter_codes_check_needs(${emulators} git git lintian lintian rpmlint rpmlint rp
     readelf binutils objdump binutils unzip unzip zipinfo unzip bsdtar libarchive-tools python3 python3
     gpg gnupg rpm2cpio rpm cpio cpio strace strace diffoscope diffoscope-minimal disorderfs disorderfs
     fusermount fuse unshare util-linux apt-ftparchive apt-utils createrepo_c createrepo-c dnf dnf
-    debootstrap debootstrap ninja ninja-build)
+    debootstrap debootstrap ninja ninja-build wine wine msiinfo msitools msibuild msitools
+    msiextract msitools wixl wixl osslsigncode osslsigncode openssl openssl)
 set(release_checks "${CMAKE_CURRENT_SOURCE_DIR}/release")
 letter_codes_add_check(release-make release ${letter_codes_no_flags} bash "${release_checks}/make.bash"
     "${CMAKE_COMMAND}")
 set_tests_properties(letter-codes-release-make PROPERTIES FIXTURES_SETUP letter-codes-release)
-foreach(check IN ITEMS listing files packages apt provenance rebuild)
+foreach(check IN ITEMS listing files packages apt provenance rebuild msi signed)
     letter_codes_add_check(release-${check} release ${letter_codes_no_flags} bash "${release_checks}/${check}.bash"
         "${CMAKE_COMMAND}" "${letter_codes_checks_dir}/release-make")
     set_tests_properties(letter-codes-release-${check} PROPERTIES FIXTURES_REQUIRED letter-codes-release)

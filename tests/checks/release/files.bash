@@ -25,7 +25,7 @@ dist=$made/dist
         case $target in
         linux-*) printf '%s\n' "$name-$target.tar.gz" "letter-codes_${version}_$deb_arch.deb" \
             "$name-1.$rpm_arch.rpm" ;;
-        *) echo "$name-$target.zip" ;;
+        *) printf '%s\n' "$name-$target.zip" "$name-$target.msi" ;;
         esac
     done
     # The C libraries' complete source.

@@ -80,12 +80,14 @@ other_locale() {
     echo "skipped: no locale but C is installed (add tr_TR.UTF-8 to /etc/locale.gen, run locale-gen)" >&2
     exit 77
 }
-# prints_table EXPECTED COMMAND...: COMMAND prints EXPECTED, else a diff.
+# prints_table [--crlf] EXPECTED COMMAND...: COMMAND prints EXPECTED (with CR LF line ends), else a diff.
 prints_table() {
-    local expected=$1
+    local expected crlf=()
+    [ "$1" != --crlf ] || { crlf=(--crlf) && shift; }
+    expected=$1
     shift
     "$@" >"$scratch/table" || { echo "$*: status $?"; return 1; }
-    same_table "$expected" "$scratch/table"
+    same_table "${crlf[@]}" "$expected" "$scratch/table"
 }
 # release_files DIST: the files of DIST and of its repositories, apt/ and rpm/, as paths in DIST.
 release_files() {

@@ -107,6 +107,23 @@ else:
 EOF
 }
 
+# msi_tables MSI: a Windows installer's summary and the tables that say what it installs where, how it upgrades
+# and what it adds to PATH, each row sorted, tab-separated; the size of a varying file, the product code (derived
+# from the version) and the package code (from the contents) are "*", and so is the version of the tool that
+# wrote it.
+msi_tables() {
+    local table
+    msiinfo suminfo "$1" | sed -e 's/^\(Revision number (UUID):\).*/\1 */' -e 's/^\(Application:\).*/\1 */' \
+        -e 's/^/  summary: /'
+    for table in Property Directory Component File Environment Upgrade LaunchCondition InstallExecuteSequence; do
+        # An export's first three lines are the columns' names, types and keys.
+        msiinfo export "$1" "$table" | tr -d '\r' | tail -n +4 | sort |
+            awk -F'\t' -v OFS='\t' -v table="$table" -v varying="$varying" \
+                'table == "File" && $3 ~ varying { $4 = "*" } table == "Property" && $1 == "ProductCode" { $2 = "*" }
+                { print "  " table ": " $0 }'
+    done
+}
+
 # programs FOLDER: the ELF or PE headers of each program in FOLDER.
 programs() {
     local file headers
@@ -285,6 +302,10 @@ describe() {
                 print "  " $1, $2, $3, exe ? "*" : $4, $5, exe ? "*" : $6, $7, substr($8, 1, 4) "-" substr($8, 5, 2) "-" \
                     substr($8, 7, 2) "T" substr($8, 10, 2) ":" substr($8, 12, 2) ":" substr($8, 14, 2), $9 }'
             unpacked unzip -q "$file" -d "$work/unpacked"
+            ;;
+        *.msi)
+            msi_tables "$file"
+            unpacked msiextract -C "$work/unpacked" "$file" >/dev/null
             ;;
         *.deb)
             echo "  ar members: $(ar t "$file" | paste -sd' ')"

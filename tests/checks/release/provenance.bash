@@ -13,6 +13,7 @@ unpack() {
     *.deb) dpkg-deb -x "$1" "$2" ;;
     *.rpm) rpm2cpio "$1" | (cd "$2" && cpio --quiet -id) ;;
     *.zip) unzip -q "$1" -d "$2" ;;
+    *.msi) msiextract -C "$2" "$1" >/dev/null ;;
     *.tar.gz) tar -xzf "$1" -C "$2" ;;
     esac
 }
