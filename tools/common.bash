@@ -65,6 +65,39 @@ release_targets() {
     [ -z "$rows" ] || printf '%s\n' "$rows"
 }
 
+# table_columns FILE COLUMN...: the named columns of each row of FILE, a table of tab-separated columns whose
+# first line names them, separated by tabs, read as release_targets' rows are. A column that FILE does not
+# have stops the caller, naming it.
+table_columns() {
+    local file=$1 rows
+    shift
+    rows=$(awk -F'\t' -v wanted="$*" -v file="$file" 'NR == 1 {
+            for (i = 1; i <= NF; i++) index_of[$i] = i
+            count = split(wanted, names, " ")
+            for (j = 1; j <= count; j++) if (!(names[j] in index_of)) { print file " has no column " names[j]; exit 2 }
+            next
+        }
+        { line = ""; for (j = 1; j <= count; j++) line = line (j > 1 ? "\t" : "") $index_of[names[j]]; print line }' \
+        "$file") || die "${rows:-cannot read $file}"
+    [ -z "$rows" ] || printf '%s\n' "$rows"
+}
+
+# sysroot_packages SYSROOT COLUMN...: the packages unpacked into SYSROOT (tools/make-sysroot), by the columns of
+# SYSROOT/letter-codes-sysroot.txt: package (NAME:ARCH), version, source, source-version.
+sysroot_packages() {
+    local sysroot=$1
+    shift
+    table_columns "$sysroot/letter-codes-sysroot.txt" "$@"
+}
+
+# sysroot_release SYSROOT COLUMN...: the Debian release whose C library SYSROOT holds, by the columns of
+# SYSROOT/letter-codes-sysroot-release.txt: number, codename, why (why Debian 13's was not taken; empty for it).
+sysroot_release() {
+    local sysroot=$1
+    shift
+    table_columns "$sysroot/letter-codes-sysroot-release.txt" "$@"
+}
+
 # project_version [FILE]: the VERSION in project() of FILE, by default
 # letter-codes' CMakeLists.txt; a checkout may have CR LF line ends.
 project_version() {

@@ -107,7 +107,8 @@ while IFS=$'\t' read -r target deb_arch; do
     [ -n "$older" ] || continue
     if ! LETTER_CODES_SYSROOT_VERSIONS="libc6-dev:$deb_arch=$older" "$made/tools/make-sysroot" "$deb_arch" \
         "$scratch/sysroot" >sysroot.log 2>&1 ||
-        ! grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older" "$scratch/sysroot/letter-codes-sysroot.txt"; then
+        ! sysroot_packages "$scratch/sysroot" package version source source-version |
+        grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older"; then
         fault "make-sysroot did not take libc6-dev:$deb_arch $older: $(cat sysroot.log "$scratch/sysroot"/*.txt)"
     else
         echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
