@@ -98,11 +98,26 @@ sysroot_release() {
     table_columns "$sysroot/letter-codes-sysroot-release.txt" "$@"
 }
 
-# project_version [FILE]: the VERSION in project() of FILE, by default
-# letter-codes' CMakeLists.txt; a checkout may have CR LF line ends.
+# project_version [FILE]: the VERSION in project() of FILE, by default letter-codes' CMakeLists.txt, as
+# cmake/packaging-version.cmake reads it.
 project_version() {
-    tr -d '\r' <"${1:-$letter_codes_top/CMakeLists.txt}" |
-        sed -n '/^project(letter-codes/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p'
+    cmake -D LETTER_CODES_CMAKELISTS="${1:-$letter_codes_top/CMakeLists.txt}" \
+        -P "$letter_codes_top/cmake/packaging-version.cmake" | sed -n 's/^version=//p'
+}
+
+# release_versions [CMAKELISTS NEWS]: sets the caller's version (project()'s), revision (1, or REVISION of a
+# package revision) and release (VERSION, or VERSION-REVISION, as the release's files are named) from
+# CMAKELISTS and NEWS, by default letter-codes' CMakeLists.txt and NEWS.md, by cmake/packaging-version.cmake's
+# rule, which the configure applies too. A NEWS whose newest heading is not for project()'s version stops the
+# caller, naming the heading.
+release_versions() {
+    local facts
+    facts=$(cmake -D LETTER_CODES_CMAKELISTS="${1:-$letter_codes_top/CMakeLists.txt}" \
+        -D LETTER_CODES_NEWS="${2:-$letter_codes_top/NEWS.md}" -P "$letter_codes_top/cmake/packaging-version.cmake" \
+        2>&1) || die "$facts"
+    version=$(sed -n 's/^version=//p' <<<"$facts")
+    revision=$(sed -n 's/^revision=//p' <<<"$facts")
+    release=$(sed -n 's/^release=//p' <<<"$facts")
 }
 
 # project_homepage [FILE]: the HOMEPAGE_URL in project() of FILE, by default letter-codes' CMakeLists.txt.
@@ -115,19 +130,6 @@ project_homepage() {
 # document names too.
 packaging_vendor() {
     tr -d '\r' <"$letter_codes_top/cmake/packaging.cmake" | sed -n 's/^set(CPACK_PACKAGE_VENDOR "\(.*\)")$/\1/p'
-}
-
-# package_revision [NEWS]: the package revision of the release, from the newest heading of NEWS (by default
-# letter-codes' NEWS.md): REVISION where it is "## VERSION-REVISION (DATE)", else 1.
-# (Read to its end: a writer into the pipe would otherwise be ended by SIGPIPE.)
-package_revision() {
-    tr -d '\r' <"${1:-$letter_codes_top/NEWS.md}" |
-        awk '/^## / && !seen++ { print (match($2, /-[0-9]+$/) ? substr($2, RSTART + 1) : 1) }'
-}
-
-# release_version VERSION REVISION: the version the release's files carry, VERSION-REVISION but for revision 1.
-release_version() {
-    if [ "$2" = 1 ]; then echo "$1"; else echo "$1-$2"; fi
 }
 
 # work_tree_copy SOURCE DEST: makes DEST a fresh Git repository whose one commit holds SOURCE's work tree

@@ -51,21 +51,22 @@ lint_shell() {
 
 # news_agrees CMAKELISTS NEWS PAGE: NEWS's newest heading is "## VERSION (DATE)", VERSION that of project(),
 # or "## VERSION-REVISION (DATE)", a package revision (2 or more) whose heading follows that of the one before
-# it (VERSION's own for 2); the page's .TH date is that of VERSION's own heading.
+# it (VERSION's own for 2), as cmake/packaging-version.cmake's rule reads it; the page's .TH date is that of
+# VERSION's own heading.
 news_agrees() {
-    local version headings heading revision before date
-    version=$(project_version "$1")
+    local facts version revision release headings heading before date
+    facts=$(release_versions "$1" "$2" && echo "$version $revision $release") || return 1
+    read -r version revision release <<<"$facts"
     mapfile -t headings < <(sed -n 's/\r$//; /^## /p' "$2")
-    heading=${headings[0]:-}
-    if ! [[ $heading =~ ^'## '([0-9.]+)(-([2-9]|[1-9][0-9]+))?' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ &&
-        ${BASH_REMATCH[1]} = "$version" ]] || ! date -d "${BASH_REMATCH[4]}" >/dev/null; then
-        echo "$2: the newest heading is \"$heading\", not \"## $version (YYYY-MM-DD)\" with the release's date," \
-            "or \"## $version-REVISION (YYYY-MM-DD)\" for a package revision" >&2
+    heading=${headings[0]}
+    if ! [[ $heading =~ ^'## '"$release"' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ ]] || ! date -d "${BASH_REMATCH[1]}" >/dev/null
+    then
+        echo "$2: the newest heading is \"$heading\", not \"## $release (YYYY-MM-DD)\" with the release's date" >&2
         return 1
     fi
-    revision=${BASH_REMATCH[3]:-1}
     if [ "$revision" != 1 ]; then
-        before=$(release_version "$version" $((revision - 1)))
+        before=$version
+        [ "$revision" = 2 ] || before=$version-$((revision - 1))
         if [[ ${headings[1]:-} != "## $before ("* ]]; then
             echo "$2: the heading after \"$heading\" is \"${headings[1]:-}\", not that of $before" >&2
             return 1
@@ -96,14 +97,16 @@ news)
     ! news_agrees "$src/CMakeLists.txt" NEWS.md "$src/letter-codes.1.in" 2>/dev/null ||
         die "a NEWS.md whose newest heading names another version passed"
     # A package revision of the newest entry (its own heading first, as tools/make-revision writes it) passes;
-    # one that skips a revision does not.
-    newest=$(sed -n 's/\r$//; /^## /{s/^## \([^ ]*\) .*/\1/p;q;}' "$src/NEWS.md")
-    for revision in "$(($(package_revision "$src/NEWS.md") + 1))" "$(($(package_revision "$src/NEWS.md") + 2))"; do
-        { printf '## %s-%s (2099-01-01)\n\n' "${newest%-*}" "$revision" && cat "$src/NEWS.md"; } >"NEWS-$revision.md"
+    # one that skips a revision does not, nor one whose revision is no whole number.
+    release_versions "$src/CMakeLists.txt" "$src/NEWS.md"
+    for next in "$((revision + 1))" "$((revision + 2))" rc-3; do
+        { printf '## %s-%s (2099-01-01)\n\n' "$version" "$next" && cat "$src/NEWS.md"; } >"NEWS-$next.md"
     done
-    news_agrees "$src/CMakeLists.txt" "NEWS-$revision.md" "$src/letter-codes.1.in" 2>/dev/null &&
+    news_agrees "$src/CMakeLists.txt" "NEWS-$((revision + 2)).md" "$src/letter-codes.1.in" 2>/dev/null &&
         die "a NEWS.md whose newest heading skips a package revision passed"
-    news_agrees "$src/CMakeLists.txt" "NEWS-$((revision - 1)).md" "$src/letter-codes.1.in" ||
+    news_agrees "$src/CMakeLists.txt" NEWS-rc-3.md "$src/letter-codes.1.in" 2>/dev/null &&
+        die "a NEWS.md whose newest heading is for $version-rc-3 passed"
+    news_agrees "$src/CMakeLists.txt" "NEWS-$((revision + 1)).md" "$src/letter-codes.1.in" ||
         die "a NEWS.md with the next package revision's heading on top did not pass (above)"
     ;;
 *) die "no such check: $check" ;;
