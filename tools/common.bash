@@ -132,6 +132,31 @@ packaging_vendor() {
     tr -d '\r' <"$letter_codes_top/cmake/packaging.cmake" | sed -n 's/^set(CPACK_PACKAGE_VENDOR "\(.*\)")$/\1/p'
 }
 
+# dsc_files DSC COLUMN...: the files that the Debian source package's DSC names in its Checksums-Sha256 field,
+# one a line, by the named columns sha256, size and file, separated by tabs.
+dsc_files() {
+    local dsc=$1
+    shift
+    awk -v wanted="$*" 'BEGIN { count = split(wanted, names, " ") }
+        /^Checksums-Sha256:/ { on = 1; next } on && !/^ / { on = 0 }
+        on { value["sha256"] = $1; value["size"] = $2; value["file"] = $3; line = ""
+            for (j = 1; j <= count; j++) line = line (j > 1 ? "\t" : "") value[names[j]]
+            print line }' "$dsc"
+}
+
+# record_value RECORD FIELD: the value of a one-line field of the build record RECORD
+# (letter-codes-VERSION.buildinfo, written by tools/release-record).
+record_value() {
+    sed -n "s/^$2: //p" "$1"
+}
+
+# record_items RECORD FIELD: each line of a field of RECORD whose value is a list (Installed-Build-Depends,
+# Sysroot-Packages, Sysroot-Fallbacks...), without its leading space and ending comma.
+record_items() {
+    awk -v field="$2:" '$1 == field { on = 1; next } on && /^ / { sub(/^ /, ""); sub(/,$/, ""); print; next }
+        { on = 0 }' "$1"
+}
+
 # work_tree_copy SOURCE DEST: makes DEST a fresh Git repository whose one commit holds SOURCE's work tree
 # as it is, ignored files left out, with HEAD's committer time, so that a copy of a clean tree dates its
 # release as HEAD does. Nothing in SOURCE is written.

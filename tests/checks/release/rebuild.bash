@@ -102,7 +102,7 @@ fi
 # that the release took Debian 12's C library for, as this machine's apt (of Debian 12) lists its revisions.
 older=''
 while IFS=$'\t' read -r target deb_arch; do
-    grep -q "^ $target: Debian 12 " "$dist/$name.buildinfo" || continue
+    record_items "$dist/$name.buildinfo" Sysroot-Fallbacks | grep -q "^$target: Debian 12 " || continue
     older=$(apt_version older "libc6-dev:$deb_arch")
     [ -n "$older" ] || continue
     if ! LETTER_CODES_SYSROOT_VERSIONS="libc6-dev:$deb_arch=$older" "$made/tools/make-sysroot" "$deb_arch" \
