@@ -110,6 +110,7 @@ project_version() {
 # CMAKELISTS and NEWS, by default letter-codes' CMakeLists.txt and NEWS.md, by cmake/packaging-version.cmake's
 # rule, which the configure applies too. A NEWS whose newest heading is not for project()'s version stops the
 # caller, naming the heading.
+# shellcheck disable=SC2034
 release_versions() {
     local facts
     facts=$(cmake -D LETTER_CODES_CMAKELISTS="${1:-$letter_codes_top/CMakeLists.txt}" \

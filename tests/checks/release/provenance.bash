@@ -126,8 +126,10 @@ with_commit_id() {
     # (An end mark kept, as $(...) would drop the last record's line end.)
     records=$(dd if="$1" bs=512 skip=1 status=none | head -c "$size" && echo .)
     id=$(git get-tar-commit-id <"$1")
-    [[ $records = *" comment=$id"$'\n'* ]] && [ "${#2}" = "${#id}" ] ||
-        { echo "$1's header holds no commit id of the length of $2" >&2; return 1; }
+    if [[ $records != *" comment=$id"$'\n'* ]] || [ "${#2}" != "${#id}" ]; then
+        echo "$1's header holds no commit id of the length of $2" >&2
+        return 1
+    fi
     before="${records%%" comment=$id"$'\n'*} comment="
     at=$((512 + ${#before}))
     { head -c "$at" "$1" && printf %s "$2" && tail -c +$((at + ${#id} + 1)) "$1"; }
