@@ -6,6 +6,8 @@
 #   lint.bash manual-page SOURCE PAGE   the built page, read as a user does
 #   lint.bash shellcheck SOURCE         every shell script of the work tree
 #   lint.bash news SOURCE               NEWS.md, the version and the page agree
+#   lint.bash python SOURCE             every Python file of the work tree, through pyflakes
+#   lint.bash jq SOURCE                 every jq program of the work tree compiles
 set -euo pipefail
 check=$1 src=$2
 me=$check
@@ -47,6 +49,35 @@ shell_scripts() {
 # opens a FIFO for reading and writing at once.
 lint_shell() {
     (cd "$1" && shell_scripts | xargs -0 -r shellcheck -x -e SC2016,SC2094)
+}
+
+# tracked_files ENDING: the files of the work tree in the current folder whose name ends in ENDING, untracked
+# ones too, separated by NULs.
+tracked_files() {
+    git ls-files -z --cached --others --exclude-standard -- "*$1" | while IFS= read -r -d '' file; do
+        [ ! -f "$file" ] || printf '%s\0' "$file"
+    done
+}
+lint_python() {
+    (cd "$1" && tracked_files .py | xargs -0 -r pyflakes3)
+}
+# lint_jq FOLDER: each jq program compiles, given an empty value for each $NAME it names (the --arg values its
+# caller passes); jq runs it on null, where a program that expects input fails at run time (status 5), not
+# at compile time (3).
+lint_jq() {
+    local file status=0 name arguments
+    while IFS= read -r -d '' file; do
+        arguments=()
+        for name in $(grep -v '^ *#' "$1/$file" | grep -o '\$[A-Za-z_][A-Za-z0-9_]*' | sort -u); do
+            [ "$name" = '$__loc__' ] || [ "$name" = '$ENV' ] || arguments+=(--arg "${name#$}" "")
+        done
+        jq -n -f "$1/$file" "${arguments[@]}" >/dev/null 2>"jq.err" && continue
+        [ $? = 5 ] && continue
+        echo "$file does not compile:" >&2
+        cat jq.err >&2
+        status=1
+    done < <(cd "$1" && tracked_files .jq)
+    return "$status"
 }
 
 # news_agrees CMAKELISTS NEWS PAGE: NEWS's newest heading is "## VERSION (DATE)", VERSION that of project(),
@@ -108,6 +139,20 @@ news)
         die "a NEWS.md whose newest heading is for $version-rc-3 passed"
     news_agrees "$src/CMakeLists.txt" "NEWS-$((revision + 1)).md" "$src/letter-codes.1.in" ||
         die "a NEWS.md with the next package revision's heading on top did not pass (above)"
+    ;;
+python)
+    lint_python "$src"
+    mkdir fault
+    git -C fault init -q
+    printf 'import sys\nprint(sys.argv, undefined_name)\n' >fault/fault.py
+    ! lint_python fault >/dev/null || die "pyflakes passed fault/fault.py, which names an undefined name"
+    ;;
+jq)
+    lint_jq "$src"
+    mkdir fault
+    git -C fault init -q
+    printf '# A filter whose parenthesis is not closed.\n[.[] | select(.kind == $kind)\n' >fault/fault.jq
+    ! lint_jq fault 2>/dev/null || die "a jq program that does not compile, fault/fault.jq, passed"
     ;;
 *) die "no such check: $check" ;;
 esac
