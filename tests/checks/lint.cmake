@@ -11,3 +11,4 @@ letter_codes_add_check(lint-shellcheck lint bash "${script}" shellcheck "${lette
 letter_codes_add_check(lint-news lint bash "${script}" news "${letter_codes_work_tree}")
 letter_codes_add_check(lint-python lint bash "${script}" python "${letter_codes_work_tree}")
 letter_codes_add_check(lint-jq lint bash "${script}" jq "${letter_codes_work_tree}")
+letter_codes_add_check(lint-readme-downloads lint bash "${script}" readme-downloads "${letter_codes_work_tree}")

@@ -8,6 +8,7 @@
 #   lint.bash news SOURCE               NEWS.md, the version and the page agree
 #   lint.bash python SOURCE             every Python file of the work tree, through pyflakes
 #   lint.bash jq SOURCE                 every jq program of the work tree compiles
+#   lint.bash readme-downloads SOURCE   README's download table names each target's files
 set -euo pipefail
 check=$1 src=$2
 me=$check
@@ -68,15 +69,44 @@ lint_jq() {
     local file status=0 name arguments
     while IFS= read -r -d '' file; do
         arguments=()
-        for name in $(grep -v '^ *#' "$1/$file" | grep -o '\$[A-Za-z_][A-Za-z0-9_]*' | sort -u); do
+        while read -r name; do
             [ "$name" = '$__loc__' ] || [ "$name" = '$ENV' ] || arguments+=(--arg "${name#$}" "")
-        done
+        done < <(grep -v '^ *#' "$1/$file" | grep -o '\$[A-Za-z_][A-Za-z0-9_]*' | sort -u)
         jq -n -f "$1/$file" "${arguments[@]}" >/dev/null 2>"jq.err" && continue
         [ $? = 5 ] && continue
         echo "$file does not compile:" >&2
         cat jq.err >&2
         status=1
     done < <(cd "$1" && tracked_files .jq)
+    return "$status"
+}
+
+# downloads_agree README: the table under README's "## Download" names, for each target of
+# cmake/release-targets.txt (read by its columns' names), its archive, and its .deb's and .rpm's architecture
+# (as a file's name, or alone in backquotes); and no archive of a target the table does not have.
+downloads_agree() {
+    local table status=0 target deb_arch rpm_arch archive named
+    table=$(awk '{ sub(/\r$/, "") } /^## / { on = $0 == "## Download" } on && /^\|/' "$1")
+    while IFS=$'\t' read -r target deb_arch rpm_arch; do
+        archive=letter-codes-VERSION-$target.tar.gz
+        [[ $target != windows-* ]] || archive=letter-codes-VERSION-$target.zip
+        grep -qF "\`$archive\`" <<<"$table" || { echo "$1: the download table names no $archive" >&2; status=1; }
+        if [ "$deb_arch" != - ] && ! grep -qF -e "\`$deb_arch\`" -e "\`letter-codes_VERSION_$deb_arch.deb\`" <<<"$table"
+        then
+            echo "$1: the download table names no .deb of $deb_arch, that of $target" >&2
+            status=1
+        fi
+        if [ "$rpm_arch" != - ] &&
+            ! grep -qF -e "\`$rpm_arch\`" -e "\`letter-codes-VERSION-1.$rpm_arch.rpm\`" <<<"$table"; then
+            echo "$1: the download table names no .rpm of $rpm_arch, that of $target" >&2
+            status=1
+        fi
+    done < <(release_targets all target deb-arch rpm-arch)
+    while read -r named; do
+        named=${named#letter-codes-VERSION-}
+        release_targets all target | grep -qxF "${named%%.*}" ||
+            { echo "$1: the download table names $named, of no target" >&2; status=1; }
+    done < <(grep -o 'letter-codes-VERSION-[a-z0-9_]*-[a-z0-9_]*\.\(tar\.gz\|zip\)' <<<"$table" | sort -u)
     return "$status"
 }
 
@@ -153,6 +183,12 @@ jq)
     git -C fault init -q
     printf '# A filter whose parenthesis is not closed.\n[.[] | select(.kind == $kind)\n' >fault/fault.jq
     ! lint_jq fault 2>/dev/null || die "a jq program that does not compile, fault/fault.jq, passed"
+    ;;
+readme-downloads)
+    downloads_agree "$src/README.md"
+    # The README without its riscv64 line, and with an archive of a target there is not.
+    sed '/linux-riscv64\.tar\.gz/d; s/linux-s390x\.tar\.gz/linux-s391x.tar.gz/' "$src/README.md" >README.md
+    ! downloads_agree README.md 2>/dev/null || die "a README.md without riscv64's download, and with s391x's, passed"
     ;;
 *) die "no such check: $check" ;;
 esac
