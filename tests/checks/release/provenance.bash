@@ -124,7 +124,7 @@ with_commit_id() {
     [ "$(dd if="$1" bs=1 skip=156 count=1 status=none)" = g ] || { echo "$1 starts with no pax global header" >&2; return 1; }
     size=$((8#$(dd if="$1" bs=1 skip=124 count=12 status=none | tr -d '\0 ')))
     # (An end mark kept, as $(...) would drop the last record's line end.)
-    records=$(dd if="$1" bs=512 skip=1 status=none | head -c "$size" && echo .)
+    records=$(dd if="$1" bs=1 skip=512 count="$size" status=none && echo .)
     id=$(git get-tar-commit-id <"$1")
     if [[ $records != *" comment=$id"$'\n'* ]] || [ "${#2}" != "${#id}" ]; then
         echo "$1's header holds no commit id of the length of $2" >&2
