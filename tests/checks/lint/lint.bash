@@ -85,7 +85,7 @@ lint_jq() {
 # cmake/release-targets.txt (read by its columns' names), its archive, and its .deb's and .rpm's architecture
 # (as a file's name, or alone in backquotes); and no archive of a target the table does not have.
 downloads_agree() {
-    local table status=0 target deb_arch rpm_arch archive named
+    local table status=0 target deb_arch rpm_arch archive named targets
     table=$(awk '{ sub(/\r$/, "") } /^## / { on = $0 == "## Download" } on && /^\|/' "$1")
     while IFS=$'\t' read -r target deb_arch rpm_arch; do
         archive=letter-codes-VERSION-$target.tar.gz
@@ -102,9 +102,10 @@ downloads_agree() {
             status=1
         fi
     done < <(release_targets all target deb-arch rpm-arch)
+    targets=$(release_targets all target)
     while read -r named; do
         named=${named#letter-codes-VERSION-}
-        release_targets all target | grep -qxF "${named%%.*}" ||
+        grep -qxF "${named%%.*}" <<<"$targets" ||
             { echo "$1: the download table names $named, of no target" >&2; status=1; }
     done < <(grep -o 'letter-codes-VERSION-[a-z0-9_]*-[a-z0-9_]*\.\(tar\.gz\|zip\)' <<<"$table" | sort -u)
     return "$status"
