@@ -8,6 +8,7 @@
 # letter_codes_release_target_of(VARIABLE SYSTEM PROCESSOR): VARIABLE is the target that builds for SYSTEM
 # (CMAKE_SYSTEM_NAME) on PROCESSOR (CMAKE_SYSTEM_PROCESSOR, in any of its usual spellings), or "" for none.
 set(letter_codes_release_targets_file "${CMAKE_CURRENT_LIST_DIR}/release-targets.txt")
+include("${CMAKE_CURRENT_LIST_DIR}/processor-name.cmake")
 
 function(letter_codes_release_targets)
     file(STRINGS "${letter_codes_release_targets_file}" rows REGEX "^[^# ]")
@@ -39,12 +40,8 @@ function(letter_codes_release_targets)
 endfunction()
 
 function(letter_codes_release_target_of variable system processor)
+    letter_codes_processor_name(processor "${processor}")
     string(TOLOWER "${system}-${processor}" wanted)
-    string(REGEX REPLACE "-(amd64|x64)$" "-x86_64" wanted "${wanted}")
-    string(REGEX REPLACE "-arm64$" "-aarch64" wanted "${wanted}")
-    string(REGEX REPLACE "-armv7.*$" "-armv7l" wanted "${wanted}")
-    string(REGEX REPLACE "-powerpc64le$" "-ppc64le" wanted "${wanted}")
-    string(REGEX REPLACE "-i[3-6]86$" "-i686" wanted "${wanted}")
     letter_codes_release_targets()
     foreach(target IN LISTS letter_codes_targets)
         string(REGEX REPLACE "-.*" "" target_system "${target}")

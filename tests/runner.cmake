@@ -10,6 +10,7 @@
 # and so does each case of the suite that would be skipped.
 set(letter_codes_skip_notes "${letter-codes_BINARY_DIR}/letter-codes-skipped.txt")
 set(letter_codes_skip_note_script "${CMAKE_CURRENT_LIST_DIR}/skip-note.sh")
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/processor-name.cmake")
 
 # letter_codes_runner(RUN REASON): can this machine run the programs this
 # tree builds, and how? RUN: the command to put before a program,
@@ -50,9 +51,7 @@ function(letter_codes_runner run reason)
     set(target_processor ${CMAKE_SYSTEM_PROCESSOR})
     set(host_processor ${CMAKE_HOST_SYSTEM_PROCESSOR})
     foreach(processor IN ITEMS target_processor host_processor)
-        string(TOLOWER "${${processor}}" ${processor})
-        string(REGEX REPLACE "^(amd64|x64)$" "x86_64" ${processor} "${${processor}}")
-        string(REGEX REPLACE "^arm64$" "aarch64" ${processor} "${${processor}}")
+        letter_codes_processor_name(${processor} "${${processor}}")
     endforeach()
     if(NOT CMAKE_SYSTEM_NAME STREQUAL CMAKE_HOST_SYSTEM_NAME OR NOT target_processor STREQUAL host_processor)
         string(CONCAT because "the program is built for ${CMAKE_SYSTEM_NAME} on ${CMAKE_SYSTEM_PROCESSOR}, "

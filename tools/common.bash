@@ -65,11 +65,60 @@ release_targets() {
     [ -z "$rows" ] || printf '%s\n' "$rows"
 }
 
-# project_version [FILE]: the VERSION in project() of FILE, by default
-# letter-codes' CMakeLists.txt; a checkout may have CR LF line ends.
+# table_columns FILE COLUMN...: the named columns of each row of FILE, a table of tab-separated columns whose
+# first line names them, separated by tabs, read as release_targets' rows are. A column that FILE does not
+# have stops the caller, naming it.
+table_columns() {
+    local file=$1 rows
+    shift
+    rows=$(awk -F'\t' -v wanted="$*" -v file="$file" 'NR == 1 {
+            for (i = 1; i <= NF; i++) index_of[$i] = i
+            count = split(wanted, names, " ")
+            for (j = 1; j <= count; j++) if (!(names[j] in index_of)) { print file " has no column " names[j]; exit 2 }
+            next
+        }
+        { line = ""; for (j = 1; j <= count; j++) line = line (j > 1 ? "\t" : "") $index_of[names[j]]; print line }' \
+        "$file") || die "${rows:-cannot read $file}"
+    [ -z "$rows" ] || printf '%s\n' "$rows"
+}
+
+# sysroot_packages SYSROOT COLUMN...: the packages unpacked into SYSROOT (tools/make-sysroot), by the columns of
+# SYSROOT/letter-codes-sysroot.txt: package (NAME:ARCH), version, source, source-version.
+sysroot_packages() {
+    local sysroot=$1
+    shift
+    table_columns "$sysroot/letter-codes-sysroot.txt" "$@"
+}
+
+# sysroot_release SYSROOT COLUMN...: the Debian release whose C library SYSROOT holds, by the columns of
+# SYSROOT/letter-codes-sysroot-release.txt: number, codename, why (why Debian 13's was not taken; empty for it).
+sysroot_release() {
+    local sysroot=$1
+    shift
+    table_columns "$sysroot/letter-codes-sysroot-release.txt" "$@"
+}
+
+# project_version [FILE]: the VERSION in project() of FILE, by default letter-codes' CMakeLists.txt, as
+# cmake/packaging-version.cmake reads it.
 project_version() {
-    tr -d '\r' <"${1:-$letter_codes_top/CMakeLists.txt}" |
-        sed -n '/^project(letter-codes/,/)/s/^ *VERSION \([0-9.]*\)$/\1/p'
+    cmake -D LETTER_CODES_CMAKELISTS="${1:-$letter_codes_top/CMakeLists.txt}" \
+        -P "$letter_codes_top/cmake/packaging-version.cmake" | sed -n 's/^version=//p'
+}
+
+# release_versions [CMAKELISTS NEWS]: sets the caller's version (project()'s), revision (1, or REVISION of a
+# package revision) and release (VERSION, or VERSION-REVISION, as the release's files are named) from
+# CMAKELISTS and NEWS, by default letter-codes' CMakeLists.txt and NEWS.md, by cmake/packaging-version.cmake's
+# rule, which the configure applies too. A NEWS whose newest heading is not for project()'s version stops the
+# caller, naming the heading.
+# shellcheck disable=SC2034
+release_versions() {
+    local facts
+    facts=$(cmake -D LETTER_CODES_CMAKELISTS="${1:-$letter_codes_top/CMakeLists.txt}" \
+        -D LETTER_CODES_NEWS="${2:-$letter_codes_top/NEWS.md}" -P "$letter_codes_top/cmake/packaging-version.cmake" \
+        2>&1) || die "$facts"
+    version=$(sed -n 's/^version=//p' <<<"$facts")
+    revision=$(sed -n 's/^revision=//p' <<<"$facts")
+    release=$(sed -n 's/^release=//p' <<<"$facts")
 }
 
 # project_homepage [FILE]: the HOMEPAGE_URL in project() of FILE, by default letter-codes' CMakeLists.txt.
@@ -84,17 +133,29 @@ packaging_vendor() {
     tr -d '\r' <"$letter_codes_top/cmake/packaging.cmake" | sed -n 's/^set(CPACK_PACKAGE_VENDOR "\(.*\)")$/\1/p'
 }
 
-# package_revision [NEWS]: the package revision of the release, from the newest heading of NEWS (by default
-# letter-codes' NEWS.md): REVISION where it is "## VERSION-REVISION (DATE)", else 1.
-# (Read to its end: a writer into the pipe would otherwise be ended by SIGPIPE.)
-package_revision() {
-    tr -d '\r' <"${1:-$letter_codes_top/NEWS.md}" |
-        awk '/^## / && !seen++ { print (match($2, /-[0-9]+$/) ? substr($2, RSTART + 1) : 1) }'
+# dsc_files DSC COLUMN...: the files that the Debian source package's DSC names in its Checksums-Sha256 field,
+# one a line, by the named columns sha256, size and file, separated by tabs.
+dsc_files() {
+    local dsc=$1
+    shift
+    awk -v wanted="$*" 'BEGIN { count = split(wanted, names, " ") }
+        /^Checksums-Sha256:/ { on = 1; next } on && !/^ / { on = 0 }
+        on { value["sha256"] = $1; value["size"] = $2; value["file"] = $3; line = ""
+            for (j = 1; j <= count; j++) line = line (j > 1 ? "\t" : "") value[names[j]]
+            print line }' "$dsc"
 }
 
-# release_version VERSION REVISION: the version the release's files carry, VERSION-REVISION but for revision 1.
-release_version() {
-    if [ "$2" = 1 ]; then echo "$1"; else echo "$1-$2"; fi
+# record_value RECORD FIELD: the value of a one-line field of the build record RECORD
+# (letter-codes-VERSION.buildinfo, written by tools/release-record).
+record_value() {
+    sed -n "s/^$2: //p" "$1"
+}
+
+# record_items RECORD FIELD: each line of a field of RECORD whose value is a list (Installed-Build-Depends,
+# Sysroot-Packages, Sysroot-Fallbacks...), without its leading space and ending comma.
+record_items() {
+    awk -v field="$2:" '$1 == field { on = 1; next } on && /^ / { sub(/^ /, ""); sub(/,$/, ""); print; next }
+        { on = 0 }' "$1"
 }
 
 # work_tree_copy SOURCE DEST: makes DEST a fresh Git repository whose one commit holds SOURCE's work tree

@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: MIT
 # The files as people read them (label "lint"), by lint/lint.bash: the
-# manual page through man, every shell script through shellcheck, and NEWS
-# against the version and the page's date.
-letter_codes_check_needs(man man-db shellcheck shellcheck git git)
+# manual page through man, every shell script through shellcheck, NEWS
+# against the version and the page's date, every Python file through
+# pyflakes, and every jq program compiled.
+letter_codes_check_needs(man man-db shellcheck shellcheck git git pyflakes3 pyflakes3 jq jq)
 set(script "${CMAKE_CURRENT_LIST_DIR}/lint/lint.bash")
 letter_codes_add_check(lint-manual-page lint bash "${script}" manual-page "${letter_codes_work_tree}"
     "${PROJECT_BINARY_DIR}/letter-codes.1")
 letter_codes_add_check(lint-shellcheck lint bash "${script}" shellcheck "${letter_codes_work_tree}")
 letter_codes_add_check(lint-news lint bash "${script}" news "${letter_codes_work_tree}")
+letter_codes_add_check(lint-python lint bash "${script}" python "${letter_codes_work_tree}")
+letter_codes_add_check(lint-jq lint bash "${script}" jq "${letter_codes_work_tree}")
+letter_codes_add_check(lint-readme-downloads lint bash "${script}" readme-downloads "${letter_codes_work_tree}")

@@ -6,6 +6,9 @@
 #   lint.bash manual-page SOURCE PAGE   the built page, read as a user does
 #   lint.bash shellcheck SOURCE         every shell script of the work tree
 #   lint.bash news SOURCE               NEWS.md, the version and the page agree
+#   lint.bash python SOURCE             every Python file of the work tree, through pyflakes
+#   lint.bash jq SOURCE                 every jq program of the work tree compiles
+#   lint.bash readme-downloads SOURCE   README's download table names each target's files
 set -euo pipefail
 check=$1 src=$2
 me=$check
@@ -49,23 +52,83 @@ lint_shell() {
     (cd "$1" && shell_scripts | xargs -0 -r shellcheck -x -e SC2016,SC2094)
 }
 
+# tracked_files ENDING: the files of the work tree in the current folder whose name ends in ENDING, untracked
+# ones too, separated by NULs.
+tracked_files() {
+    git ls-files -z --cached --others --exclude-standard -- "*$1" | while IFS= read -r -d '' file; do
+        [ ! -f "$file" ] || printf '%s\0' "$file"
+    done
+}
+lint_python() {
+    (cd "$1" && tracked_files .py | xargs -0 -r pyflakes3)
+}
+# lint_jq FOLDER: each jq program compiles, given an empty value for each $NAME it names (the --arg values its
+# caller passes); jq runs it on null, where a program that expects input fails at run time (status 5), not
+# at compile time (3).
+lint_jq() {
+    local file status=0 name arguments
+    while IFS= read -r -d '' file; do
+        arguments=()
+        while read -r name; do
+            [ "$name" = '$__loc__' ] || [ "$name" = '$ENV' ] || arguments+=(--arg "${name#$}" "")
+        done < <(grep -v '^ *#' "$1/$file" | grep -o '\$[A-Za-z_][A-Za-z0-9_]*' | sort -u)
+        jq -n -f "$1/$file" "${arguments[@]}" >/dev/null 2>"jq.err" && continue
+        [ $? = 5 ] && continue
+        echo "$file does not compile:" >&2
+        cat jq.err >&2
+        status=1
+    done < <(cd "$1" && tracked_files .jq)
+    return "$status"
+}
+
+# downloads_agree README: the table under README's "## Download" names, for each target of
+# cmake/release-targets.txt (read by its columns' names), its archive, and its .deb's and .rpm's architecture
+# (as a file's name, or alone in backquotes); and no archive of a target the table does not have.
+downloads_agree() {
+    local table status=0 target deb_arch rpm_arch archive named targets
+    table=$(awk '{ sub(/\r$/, "") } /^## / { on = $0 == "## Download" } on && /^\|/' "$1")
+    while IFS=$'\t' read -r target deb_arch rpm_arch; do
+        archive=letter-codes-VERSION-$target.tar.gz
+        [[ $target != windows-* ]] || archive=letter-codes-VERSION-$target.zip
+        grep -qF "\`$archive\`" <<<"$table" || { echo "$1: the download table names no $archive" >&2; status=1; }
+        if [ "$deb_arch" != - ] && ! grep -qF -e "\`$deb_arch\`" -e "\`letter-codes_VERSION_$deb_arch.deb\`" <<<"$table"
+        then
+            echo "$1: the download table names no .deb of $deb_arch, that of $target" >&2
+            status=1
+        fi
+        if [ "$rpm_arch" != - ] &&
+            ! grep -qF -e "\`$rpm_arch\`" -e "\`letter-codes-VERSION-1.$rpm_arch.rpm\`" <<<"$table"; then
+            echo "$1: the download table names no .rpm of $rpm_arch, that of $target" >&2
+            status=1
+        fi
+    done < <(release_targets all target deb-arch rpm-arch)
+    targets=$(release_targets all target)
+    while read -r named; do
+        named=${named#letter-codes-VERSION-}
+        grep -qxF "${named%%.*}" <<<"$targets" ||
+            { echo "$1: the download table names $named, of no target" >&2; status=1; }
+    done < <(grep -o 'letter-codes-VERSION-[a-z0-9_]*-[a-z0-9_]*\.\(tar\.gz\|zip\)' <<<"$table" | sort -u)
+    return "$status"
+}
+
 # news_agrees CMAKELISTS NEWS PAGE: NEWS's newest heading is "## VERSION (DATE)", VERSION that of project(),
 # or "## VERSION-REVISION (DATE)", a package revision (2 or more) whose heading follows that of the one before
-# it (VERSION's own for 2); the page's .TH date is that of VERSION's own heading.
+# it (VERSION's own for 2), as cmake/packaging-version.cmake's rule reads it; the page's .TH date is that of
+# VERSION's own heading.
 news_agrees() {
-    local version headings heading revision before date
-    version=$(project_version "$1")
+    local facts version revision release headings heading before date
+    facts=$(release_versions "$1" "$2" && echo "$version $revision $release") || return 1
+    read -r version revision release <<<"$facts"
     mapfile -t headings < <(sed -n 's/\r$//; /^## /p' "$2")
-    heading=${headings[0]:-}
-    if ! [[ $heading =~ ^'## '([0-9.]+)(-([2-9]|[1-9][0-9]+))?' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ &&
-        ${BASH_REMATCH[1]} = "$version" ]] || ! date -d "${BASH_REMATCH[4]}" >/dev/null; then
-        echo "$2: the newest heading is \"$heading\", not \"## $version (YYYY-MM-DD)\" with the release's date," \
-            "or \"## $version-REVISION (YYYY-MM-DD)\" for a package revision" >&2
+    heading=${headings[0]}
+    if ! [[ $heading =~ ^'## '"$release"' ('([0-9]{4}-[0-9]{2}-[0-9]{2})')'$ ]] || ! date -d "${BASH_REMATCH[1]}" >/dev/null
+    then
+        echo "$2: the newest heading is \"$heading\", not \"## $release (YYYY-MM-DD)\" with the release's date" >&2
         return 1
     fi
-    revision=${BASH_REMATCH[3]:-1}
     if [ "$revision" != 1 ]; then
-        before=$(release_version "$version" $((revision - 1)))
+        before=$version
+        [ "$revision" = 2 ] || before=$version-$((revision - 1))
         if [[ ${headings[1]:-} != "## $before ("* ]]; then
             echo "$2: the heading after \"$heading\" is \"${headings[1]:-}\", not that of $before" >&2
             return 1
@@ -96,15 +159,37 @@ news)
     ! news_agrees "$src/CMakeLists.txt" NEWS.md "$src/letter-codes.1.in" 2>/dev/null ||
         die "a NEWS.md whose newest heading names another version passed"
     # A package revision of the newest entry (its own heading first, as tools/make-revision writes it) passes;
-    # one that skips a revision does not.
-    newest=$(sed -n 's/\r$//; /^## /{s/^## \([^ ]*\) .*/\1/p;q;}' "$src/NEWS.md")
-    for revision in "$(($(package_revision "$src/NEWS.md") + 1))" "$(($(package_revision "$src/NEWS.md") + 2))"; do
-        { printf '## %s-%s (2099-01-01)\n\n' "${newest%-*}" "$revision" && cat "$src/NEWS.md"; } >"NEWS-$revision.md"
+    # one that skips a revision does not, nor one whose revision is no whole number.
+    release_versions "$src/CMakeLists.txt" "$src/NEWS.md"
+    for next in "$((revision + 1))" "$((revision + 2))" rc-3; do
+        { printf '## %s-%s (2099-01-01)\n\n' "$version" "$next" && cat "$src/NEWS.md"; } >"NEWS-$next.md"
     done
-    news_agrees "$src/CMakeLists.txt" "NEWS-$revision.md" "$src/letter-codes.1.in" 2>/dev/null &&
+    news_agrees "$src/CMakeLists.txt" "NEWS-$((revision + 2)).md" "$src/letter-codes.1.in" 2>/dev/null &&
         die "a NEWS.md whose newest heading skips a package revision passed"
-    news_agrees "$src/CMakeLists.txt" "NEWS-$((revision - 1)).md" "$src/letter-codes.1.in" ||
+    news_agrees "$src/CMakeLists.txt" NEWS-rc-3.md "$src/letter-codes.1.in" 2>/dev/null &&
+        die "a NEWS.md whose newest heading is for $version-rc-3 passed"
+    news_agrees "$src/CMakeLists.txt" "NEWS-$((revision + 1)).md" "$src/letter-codes.1.in" ||
         die "a NEWS.md with the next package revision's heading on top did not pass (above)"
+    ;;
+python)
+    lint_python "$src"
+    mkdir fault
+    git -C fault init -q
+    printf 'import sys\nprint(sys.argv, undefined_name)\n' >fault/fault.py
+    ! lint_python fault >/dev/null || die "pyflakes passed fault/fault.py, which names an undefined name"
+    ;;
+jq)
+    lint_jq "$src"
+    mkdir fault
+    git -C fault init -q
+    printf '# A filter whose parenthesis is not closed.\n[.[] | select(.kind == $kind)\n' >fault/fault.jq
+    ! lint_jq fault 2>/dev/null || die "a jq program that does not compile, fault/fault.jq, passed"
+    ;;
+readme-downloads)
+    downloads_agree "$src/README.md"
+    # The README without its riscv64 line, and with an archive of a target there is not.
+    sed '/linux-riscv64\.tar\.gz/d; s/linux-s390x\.tar\.gz/linux-s391x.tar.gz/' "$src/README.md" >README.md
+    ! downloads_agree README.md 2>/dev/null || die "a README.md without riscv64's download, and with s391x's, passed"
     ;;
 *) die "no such check: $check" ;;
 esac

@@ -202,7 +202,7 @@ source_files() {
             dsc=$(glibc_dsc "$revision")
             echo "$revision $dsc"
             [ ! -f "$1/$dsc" ] ||
-                sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ [0-9a-f]\{64\} [0-9]* //p' "$1/$dsc" | sed "s/^/$revision /"
+                dsc_files "$1/$dsc" file | sed "s/^/$revision /"
         done
 }
 # sources DIST: DIST holds the source package of each C library linked, its files as its .dsc names them
@@ -215,9 +215,8 @@ sources() {
         if [ ! -f "$1/$file" ]; then
             echo "$file, of glibc $revision's source, is missing"
             status=1
-        elif [ "$file" != "$dsc" ] && ! awk -v file="$file" -v sum="$(sha256sum <"$1/$file" | cut -c1-64)" \
-            -v size="$(stat -c %s "$1/$file")" '/^Checksums-Sha256:/ { on = 1; next } on && !/^ / { on = 0 }
-                on && $1 == sum && $2 == size && $3 == file { found = 1 } END { exit !found }' "$1/$dsc"; then
+        elif [ "$file" != "$dsc" ] && ! dsc_files "$1/$dsc" sha256 size file |
+            grep -qxF "$(sha256sum <"$1/$file" | cut -c1-64)"$'\t'"$(stat -c %s "$1/$file")"$'\t'"$file"; then
             echo "$file is not as $dsc names it"
             status=1
         fi

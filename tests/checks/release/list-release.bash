@@ -22,6 +22,7 @@ set -euo pipefail
 me="list-release.bash"
 # shellcheck source=tools/common.bash
 . "$(dirname "$0")/../../../tools/common.bash"
+here=$(cd "$(dirname "$0")" && pwd)
 [ "$#" = 1 ] || die "usage: list-release.bash DIST"
 dist=$(cd "$1" && pwd)
 version=$(project_version "$letter_codes_top/CMakeLists.txt")
@@ -47,64 +48,7 @@ members() {
 # versions and its strings) and its manifest's execution level and
 # supported versions of Windows (the first group of each Id).
 pe_resources() {
-    python3 - "$1" <<'EOF'
-import re, struct, sys
-data = open(sys.argv[1], "rb").read()
-pe = struct.unpack_from("<I", data, 0x3C)[0]
-sections, optional = struct.unpack_from("<HxxxxxxxxxxxxH", data, pe + 6)
-magic = struct.unpack_from("<H", data, pe + 24)[0]
-# The resource table's entry of the data directories, in PE32+ or PE32.
-rva = struct.unpack_from("<I", data, pe + 24 + (112 if magic == 0x20B else 96) + 2 * 8)[0]
-def offset(address):
-    for i in range(sections):
-        size, start, _, raw = struct.unpack_from("<IIII", data, pe + 24 + optional + 40 * i + 8)
-        if start <= address < start + max(size, 1):
-            return raw + address - start
-    sys.exit(print("    resources: none"))
-base = offset(rva) if rva else sys.exit(print("    resources: none"))
-def leaves(table, path=()):
-    named, ids = struct.unpack_from("<HH", data, base + table + 12)
-    for i in range(named + ids):
-        name, target = struct.unpack_from("<II", data, base + table + 16 + 8 * i)
-        if target & 0x80000000:
-            yield from leaves(target & 0x7FFFFFFF, path + (name,))
-        else:
-            address, size = struct.unpack_from("<II", data, base + target)
-            yield path + (name,), data[offset(address):offset(address) + size]
-resources = {path[0]: blob for path, blob in leaves(0)}
-# A VS_VERSIONINFO block: its key, its value, and the blocks inside it.
-def block(blob, at):
-    length, value_length, text = struct.unpack_from("<HHH", blob, at)
-    end = at + 6
-    while blob[end:end + 2] != b"\0\0":
-        end += 2
-    key = blob[at + 6:end].decode("utf-16-le")
-    value_at = (end + 2 + 3) & ~3
-    value = blob[value_at:value_at + value_length * (2 if text else 1)]
-    children, child = [], (value_at + len(value) + 3) & ~3
-    while child < at + length:
-        children.append(block(blob, child))
-        child = (child + struct.unpack_from("<H", blob, child)[0] + 3) & ~3
-    return key, value.decode("utf-16-le").rstrip("\0") if text else value, children
-if 16 in resources:
-    key, fixed, children = block(resources[16], 0)
-    words = struct.unpack_from("<13I", fixed)
-    version = lambda high, low: f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"
-    print(f"    version resource: file {version(words[2], words[3])}, product {version(words[4], words[5])}")
-    for name, _, tables in children:
-        for language, _, strings in (tables if name == "StringFileInfo" else []):
-            for string, value, _ in strings:
-                print(f"      {language} {string}: {value}")
-else:
-    print("    version resource: none")
-if 24 in resources:
-    manifest = resources[24].decode("utf-8")
-    level = re.findall(r'requestedExecutionLevel[^>]*level="([^"]*)"', manifest)
-    systems = [id.split("-")[0].lstrip("{") for id in re.findall(r'supportedOS Id="([^"]*)"', manifest)]
-    print(f"    manifest: level {' '.join(level) or 'none'}, supportedOS {' '.join(systems) or 'none'}")
-else:
-    print("    manifest: none")
-EOF
+    python3 "$here/pe-resources.py" "$1"
 }
 
 # msi_tables MSI: a Windows installer's summary and the tables that say what it installs where, how it upgrades
@@ -195,83 +139,10 @@ repository() {
 # fold_kinds COLUMN...: the listing on stdin, each kind of file stated once (see above) by these
 # columns of the targets table.
 fold_kinds() {
-    release_targets all "$@" >"$work/targets"
-    # The listing goes in a file, as Python reads its program on stdin.
+    # The table with a header line naming its columns, which the program reads them by.
+    { (IFS=$'\t' && echo "$*") && release_targets all "$@"; } >"$work/targets"
     cat >"$work/unfolded"
-    python3 - "$work/unfolded" "$work/targets" "$@" <<'EOF'
-import collections, difflib, re, sys
-listing, table, columns = sys.argv[1], sys.argv[2], sys.argv[3:]
-rows = [line.rstrip("\n").split("\t") for line in open(table, encoding="utf-8")]
-files = []
-for line in open(listing, encoding="utf-8").read().splitlines():
-    if line.startswith("  ") and files:
-        files[-1][1].append(line)
-    else:
-        files.append((line, []))
-def word(value):
-    return re.compile(r"(?<![A-Za-z0-9])" + re.escape(value) + r"(?![A-Za-z0-9])")
-# Each file's kinds: for each column of which one target's value is in its name, the column,
-# the name with that value as the column's placeholder, and the value.
-def kinds(name, lines):
-    for at, column in enumerate(columns):
-        values = {row[at] for row in rows} - {"-"}
-        found = [value for value in values if word(value).search(name)]
-        placeholder = column.upper()
-        if len(found) == 1 and not any(placeholder in line for line in [name, *lines]):
-            yield column, word(found[0]).sub(placeholder, name), found[0]
-# Each file is of the kind that takes in the most files, the first column on a tie.
-found = [list(kinds(name, lines)) for name, lines in files]
-size = collections.Counter(kind[:2] for each in found for kind in each)
-chosen = [max(each, key=lambda kind: size[kind[:2]], default=None) for each in found]
-members = collections.defaultdict(list)
-for at, kind in enumerate(chosen):
-    if kind:
-        members[kind[:2]].append(at)
-# keyed LINES: each line with how many of the same line come before it.
-def keyed(lines):
-    seen, keys = collections.Counter(), []
-    for line in lines:
-        seen[line] += 1
-        keys.append((line, seen[line]))
-    return keys
-def fold(column, name, group):
-    placeholder = column.upper()
-    values = [value for value, _ in group]
-    print(name, "for", placeholder, "in", *values)
-    # The lines all files have, or all but one of three or more, in the order of the file
-    # that has most of them.
-    counts = collections.Counter(key for _, lines in group for key in set(keyed(lines)))
-    needed = len(group) - (len(group) > 2)
-    shared = {key for key, count in counts.items() if count >= needed}
-    reference = max((keyed(lines) for _, lines in group), key=lambda keys: len(shared.intersection(keys)))
-    common = [line for line, seen in reference if (line, seen) in shared]
-    # Each file's own lines, by the common line they come before, and the common lines it lacks.
-    own = [collections.defaultdict(list) for _ in group]
-    lacks = [set() for _ in group]
-    for at, (_, lines) in enumerate(group):
-        for tag, first, last, start, end in difflib.SequenceMatcher(None, common, lines, autojunk=False).get_opcodes():
-            if tag != "equal":
-                own[at][first] += lines[start:end]
-                lacks[at].update(range(first, last))
-    width = max(map(len, values)) + 1
-    for index in range(len(common) + 1):
-        for at, value in enumerate(values):
-            for line in own[at][index]:
-                print(f"  {value + ':':<{width}} {line[2:]}")
-        if index < len(common):
-            for at, value in enumerate(values):
-                if index in lacks[at]:
-                    print(f"  {value} lacks: {common[index][2:]}")
-            print(common[index])
-for at, (name, lines) in enumerate(files):
-    group = members[chosen[at][:2]] if chosen[at] else [at]
-    if len(group) < 2:
-        print(name, *lines, sep="\n")
-    elif at == group[0]:
-        column, kind, _ = chosen[at]
-        fold(column, kind, [(chosen[each][2], [word(chosen[each][2]).sub(column.upper(), line)
-                                                for line in files[each][1]]) for each in group])
-EOF
+    python3 "$here/fold-kinds.py" "$work/unfolded" "$work/targets" "$@"
 }
 
 # describe: each file of DIST, and what it holds, as the header says.
@@ -346,24 +217,7 @@ describe() {
             unpacked bsdtar -xf "$file" -C "$work/unpacked"
             ;;
         *.json)
-            python3 - "$file" "$dist" <<'EOF'
-import hashlib, json, os, sys
-try:
-    doc = json.load(open(sys.argv[1], encoding="utf-8"))
-except ValueError as error:
-    sys.exit(print("  not valid JSON:", error))
-print("  JSON keys:", *sorted(doc))
-print("  spdxVersion:", doc.get("spdxVersion"))
-for entry in doc.get("files", []):
-    name, sums = entry.get("fileName", ""), {c["algorithm"]: c["checksumValue"] for c in entry.get("checksums", [])}
-    path = os.path.join(sys.argv[2], name.removeprefix("./"))
-    if os.path.isfile(path):
-        match = hashlib.sha256(open(path, "rb").read()).hexdigest() == sums.get("SHA256")
-        name += ", its SHA256 " + ("that of the file" if match else "NOT that of the file")
-    print("  file", name)
-for package in doc.get("packages", []):
-    print("  package", package.get("name"), package.get("licenseDeclared"))
-EOF
+            python3 "$here/spdx-summary.py" "$file" "$dist"
             ;;
         # Its fields, but for the tools of no Debian package, which only some builders have.
         *.buildinfo) sed -n '/^Unpackaged-Build-Tools:/d; s/^\([A-Za-z0-9-]*\):.*/  field \1/p' "$file" ;;

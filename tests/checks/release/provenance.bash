@@ -103,10 +103,10 @@ program_licences() {
 # compiler's runtime, names the Debian release of the machine that made the release (its Build-Origin).
 component_origins() {
     local record=$1/$name.buildinfo builder wrong
-    builder=$(sed -n 's/^Build-Origin: .*(\(.*\))$/\1/p' "$record")
+    builder=$(record_value "$record" Build-Origin | sed -n 's/.*(\(.*\))$/\1/p')
     [ -n "$builder" ] || { echo "the build record's Build-Origin names no Debian release"; return 1; }
-    wrong=$(spdx_query "$1" --arg builder "$builder" --arg sysroot "$(sed -n '/^Sysroot-Packages:/,/^[^ ]/s/^ //p' \
-        "$record" | sed 's/,$//')" '($sysroot | split("\n")) as $held | .packages[]
+    wrong=$(spdx_query "$1" --arg builder "$builder" --arg sysroot "$(record_items "$record" Sysroot-Packages)" \
+        '($sysroot | split("\n")) as $held | .packages[]
         | select(.primaryPackagePurpose == "LIBRARY")
         | (.externalRefs[0].referenceLocator | capture("^pkg:deb/debian/(?<name>[^@]+)@(?<version>[^?]+)[?]arch=(?<arch>[^&]+)&distro=(?<distro>.+)$")) as $purl
         | ($purl.version | gsub("%2B"; "+")) as $version
@@ -116,12 +116,31 @@ component_origins() {
           else empty end') || return
     [ -z "$wrong" ] || { echo "$wrong"; false; }
 }
+# with_commit_id ARCHIVE ID: git archive's tar ARCHIVE with ID, of the same length, in place of the commit id
+# that it names. That id is the value of the "comment" record of the pax global header, the first member: a
+# 512-byte header whose size field (12 octal digits at byte 124) gives the length of the records after it, each
+# "LENGTH KEY=VALUE" and a line end.
+with_commit_id() {
+    local size records id before at
+    [ "$(dd if="$1" bs=1 skip=156 count=1 status=none)" = g ] || { echo "$1 starts with no pax global header" >&2; return 1; }
+    size=$((8#$(dd if="$1" bs=1 skip=124 count=12 status=none | tr -d '\0 ')))
+    # (An end mark kept, as $(...) would drop the last record's line end.)
+    records=$(dd if="$1" bs=1 skip=512 count="$size" status=none && echo .)
+    id=$(git get-tar-commit-id <"$1")
+    if [[ $records != *" comment=$id"$'\n'* ]] || [ "${#2}" != "${#id}" ]; then
+        echo "$1's header holds no commit id of the length of $2" >&2
+        return 1
+    fi
+    before="${records%%" comment=$id"$'\n'*} comment="
+    at=$((512 + ${#before}))
+    { head -c "$at" "$1" && printf %s "$2" && tail -c +$((at + ${#id} + 1)) "$1"; }
+}
 # record_of_release DIST COMMIT EPOCH: the build record and the source archive name COMMIT, the record and the
 # SPDX document the date EPOCH.
 record_of_release() {
     local record=$1/$name.buildinfo status=0 archived
-    [ "$(sed -n 's/^Commit: //p' "$record")" = "$2" ] || { echo "the record's Commit is not $2"; status=1; }
-    [ "$(sed -n 's/^Source-Date-Epoch: //p' "$record")" = "$3" ] ||
+    [ "$(record_value "$record" Commit)" = "$2" ] || { echo "the record's Commit is not $2"; status=1; }
+    [ "$(record_value "$record" Source-Date-Epoch)" = "$3" ] ||
         { echo "the record's Source-Date-Epoch is not $3"; status=1; }
     archived=$(gzip -dc "$1/$name.tar.gz" | git get-tar-commit-id) || true
     [ "$archived" = "$2" ] || { echo "the source archive names the commit ${archived:-none}, not $2"; status=1; }
@@ -169,7 +188,7 @@ owners() {
 tools_ran() {
     local status=0 package file
     [ -s "$scratch/ran" ] || { ran_files "$2" >"$scratch/ran-files" && owners "$scratch/ran-files" | sort -u >"$scratch/ran"; }
-    sed -n '/^Installed-Build-Depends:/,/^[^ I]/s/^ \([^: ]*\).*/\1/p' "$1" | sort -u >"$scratch/recorded"
+    record_items "$1" Installed-Build-Depends | sed 's/[: ].*//' | sort -u >"$scratch/recorded"
     while read -r package _ file; do
         echo "ran but not in the record: $package ($file)"
         status=1
@@ -222,8 +241,7 @@ seen_to_fail "a record of the commit's time" "Source-Date-Epoch is not" \
 # A source archive that names another commit, as one of a commit made only to date the files would.
 rm -rf archived && cp -r "$dist" archived
 gzip -dc "$dist/$name.tar.gz" >archived.tar
-{ head -c 523 archived.tar && printf %s "$(git -C "$made" rev-parse 'HEAD^{tree}')" && tail -c +564 archived.tar; } |
-    gzip -9n >"archived/$name.tar.gz"
+with_commit_id archived.tar "$(git -C "$made" rev-parse 'HEAD^{tree}')" | gzip -9n >"archived/$name.tar.gz"
 seen_to_fail "a source archive of another commit id" "the source archive names the commit" \
     record_of_release archived "$commit" "$fixture_epoch"
 sed -e '/^ gzip:/d' -e 's/^ zlib1g:.*/ zz-not-run:amd64 (= 1),/' "$dist/$name.buildinfo" >missing.buildinfo

@@ -102,12 +102,13 @@ fi
 # that the release took Debian 12's C library for, as this machine's apt (of Debian 12) lists its revisions.
 older=''
 while IFS=$'\t' read -r target deb_arch; do
-    grep -q "^ $target: Debian 12 " "$dist/$name.buildinfo" || continue
+    record_items "$dist/$name.buildinfo" Sysroot-Fallbacks | grep -q "^$target: Debian 12 " || continue
     older=$(apt_version older "libc6-dev:$deb_arch")
     [ -n "$older" ] || continue
     if ! LETTER_CODES_SYSROOT_VERSIONS="libc6-dev:$deb_arch=$older" "$made/tools/make-sysroot" "$deb_arch" \
         "$scratch/sysroot" >sysroot.log 2>&1 ||
-        ! grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older" "$scratch/sysroot/letter-codes-sysroot.txt"; then
+        ! sysroot_packages "$scratch/sysroot" package version source source-version |
+        grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older"; then
         fault "make-sysroot did not take libc6-dev:$deb_arch $older: $(cat sysroot.log "$scratch/sysroot"/*.txt)"
     else
         echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
