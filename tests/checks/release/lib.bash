@@ -176,8 +176,15 @@ in_root() {
         sh "$@" </dev/null
 }
 listing() { bash "$here/list-release.bash" "$@"; }
+# listed_keys FINGERPRINT...: the list of release keys (LETTER_CODES_RELEASE_KEYS) that names these alone, a
+# file that every user may read.
+listed_keys() {
+    { echo "fingerprint holder" && printf '%s check\n' "$@"; } >"$scratch/release-keys.txt"
+    chmod 644 "$scratch/release-keys.txt"
+    echo "$scratch/release-keys.txt"
+}
 # The date the "make" check gives its release.
-fixture_epoch=1700000000
+fixture_epoch=1798761600
 
 # The copyright file of a .deb, as a path in the package.
 deb_copyright=usr/share/doc/letter-codes/copyright
