@@ -161,13 +161,14 @@ debian_archive() {
     [ -n "$archive" ] || die "no Debian archive in this machine's apt sources"
     echo "$archive"
 }
-# debian_root SUITE ROOT: ROOT, a new folder in the scratch folder, becomes a fresh root of Debian's SUITE
-# (debootstrap's minbase, from debian_archive), as root; its log is debootstrap-SUITE.log in the check's folder.
+# debian_root SUITE ROOT [PACKAGES]: ROOT, a new folder in the scratch folder, becomes a fresh root of Debian's SUITE
+# (debootstrap's minbase, with PACKAGES, comma-separated, from debian_archive), as root; its log is
+# debootstrap-SUITE.log in the check's folder.
 # Its packages are fetched into ROOT alone: nothing of this machine's apt or dpkg is used or changed.
 debian_root() {
     local archive
     archive=$(debian_archive) || return
-    debootstrap --variant=minbase "$1" "$2" "$archive" >"$folder/debootstrap-$1.log" 2>&1
+    debootstrap --variant=minbase ${3:+--include="$3"} "$1" "$2" "$archive" >"$folder/debootstrap-$1.log" 2>&1
 }
 # in_root ROOT SCRIPT: SCRIPT as root in ROOT, in namespaces of its own, with /proc.
 in_root() {
