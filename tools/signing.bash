@@ -68,8 +68,9 @@ listed_keyring() {
     [ -n "$(key_file_keys "$1")" ] || { echo "$1 holds no key" >&2; return 1; }
     home=$(mktemp -d)
     mapfile -t keys < <(key_file_keys "$1")
-    gpg --homedir "$home" --batch --quiet --import "$1" 2>/dev/null &&
+    gpg --homedir "$home" --batch --quiet --import "$1" &&
         gpg --homedir "$home" --batch --export "${keys[@]}" >"$2" || status=$?
+    [ "$status" = 0 ] || echo "gpg could not keep the keys of $1 (above)" >&2
     rm -rf "$home"
     return "$status"
 }

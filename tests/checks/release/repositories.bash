@@ -95,7 +95,7 @@ installed() { in_root "$1" "dpkg-query -W -f '\${Version}' letter-codes" 2>/dev/
 keep_key() {
     local steps=${key_command//"$homepage"/file:///srv/letter-codes}
     steps=${steps//sudo /}
-    in_root "$1" "umask 077 && cd /tmp && ${steps//FINGERPRINT/$key}"
+    in_root "$1" "export HOME=/root TMPDIR=/tmp && umask 077 && cd /tmp && ${steps//FINGERPRINT/$key}"
 }
 # serve ROOT DIST: the apt repository of DIST is the one ROOT's apt reads.
 serve() { rm -rf "$1/srv/letter-codes" && mkdir -p "$1/srv/letter-codes" && cp -a "$2/apt" "$1/srv/letter-codes/"; }
