@@ -59,18 +59,17 @@ key_file_keys() {
 # listed_keyring KEY-FILE KEYRING: KEYRING (a new file) holds the keys of KEY-FILE, which must all be listed
 # (release_keys); else names the first other key and fails.
 listed_keyring() {
-    local fingerprint home status=0 keys
+    local fingerprint home status=0
     [ -s "$1" ] || { echo "$1 is missing or empty" >&2; return 1; }
     while read -r fingerprint; do
         release_keys | grep -qxF "$fingerprint" ||
             { echo "$1 holds the key $fingerprint, which is not listed" >&2; return 1; }
     done < <(key_file_keys "$1")
     [ -n "$(key_file_keys "$1")" ] || { echo "$1 holds no key" >&2; return 1; }
+    # Every key of the file being listed, it is the keyring, unarmored (an import would start gpg's agent).
     home=$(mktemp -d)
-    mapfile -t keys < <(key_file_keys "$1")
-    gpg --homedir "$home" --batch --quiet --import "$1" &&
-        gpg --homedir "$home" --batch --export "${keys[@]}" >"$2" || status=$?
-    [ "$status" = 0 ] || echo "gpg could not keep the keys of $1 (above)" >&2
+    gpg --homedir "$home" --batch --quiet --yes --dearmor --output "$2" "$1" || status=$?
+    [ "$status" = 0 ] || echo "gpg could not unarmor $1 (above)" >&2
     rm -rf "$home"
     return "$status"
 }

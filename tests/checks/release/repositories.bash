@@ -56,6 +56,10 @@ fi
 cp -a second tampered
 for index in tampered/apt/dists/stable/main/binary-*/Packages; do
     sed -i 's/^Installed-Size: .*/Installed-Size: 1/' "$index" && gzip -9n <"$index" >"$index.gz"
+    # The copies apt fetches by checksum are changed too, under their old names.
+    for file in "$index" "$index.gz"; do
+        cp "$file" "${index%/*}/by-hash/SHA256/$(sha256sum <"second/${file#tampered/}" | cut -c1-64)"
+    done
 done
 echo '<!-- changed -->' >>tampered/rpm/repodata/repomd.xml
 # The attacker serves a key file that holds the listed key and its own.
