@@ -91,13 +91,13 @@ prints_table() {
 release_files() {
     (cd "$1" && find . -maxdepth 1 -type f -printf '%P\n' && find apt rpm -type f 2>/dev/null) | sort
 }
-# same_files A B: folders A and B hold the same files (B may hold the
-# signatures besides), byte for byte; diffoscope shows what differs.
+# same_files A B: folders A and B hold the same files but the signatures and keys (which either may hold),
+# byte for byte; diffoscope shows what differs.
 same_files() {
     local file status=0
-    diff <(release_files "$1") <(release_files "$2" |
-        grep -vE '(^SHA256SUMS\.asc|/InRelease|/Release\.gpg|/repomd\.xml\.asc|/letter-codes\.asc)$') || return
-    for file in $(release_files "$1"); do
+    unsigned_files() { release_files "$1" | grep -vE '(^SHA256SUMS\.asc|/InRelease|/Release\.gpg|/repomd\.xml\.asc|/letter-codes\.asc)$'; }
+    diff <(unsigned_files "$1") <(unsigned_files "$2") || return
+    for file in $(unsigned_files "$1"); do
         cmp -s "$1/$file" "$2/$file" && continue
         echo "differs: $file"
         status=1
