@@ -60,9 +60,11 @@ names_zip_files() {
 names_zip_files "$top/README.md" || fault "README.md does not name every file of the .zip (above)"
 sed 's/`libssp.copyright`/the notice of libssp/' "$top/README.md" >readme-without.md
 seen_to_fail "a README.md that leaves a file of the .zip out" "libssp.copyright" names_zip_files readme-without.md
-# SHA256SUMS names every other file (but its signature), each .sha256 its own.
+# SHA256SUMS names every other file, the repositories' included (but the signatures and apt's Release, which
+# each signing dates anew), each .sha256 its own.
 sums() {
-    (cd "$1" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%f\n' | sort | diff - <(cut -d' ' -f3- SHA256SUMS) &&
+    (cd "$1" && find . -type f ! -name 'SHA256SUMS*' ! -name InRelease ! -name Release.gpg ! -name repomd.xml.asc \
+        ! -path ./apt/dists/stable/Release -printf '%P\n' | sort | diff - <(cut -d' ' -f3- SHA256SUMS) &&
         sha256sum --quiet -c SHA256SUMS && for file in *.sha256; do
             if [ "$(cut -d' ' -f3- "$file")" != "${file%.sha256}" ] || ! sha256sum --quiet -c "$file"; then
                 echo "$file is wrong"

@@ -93,13 +93,13 @@ prints_table() {
 release_files() {
     (cd "$1" && find . -maxdepth 1 -type f -printf '%P\n' && find apt rpm -type f 2>/dev/null) | sort
 }
-# same_files A B: folders A and B hold the same files (B may hold the
-# signatures besides), byte for byte; diffoscope shows what differs.
+# same_files A B: folders A and B hold the same files but the signatures and keys (which either may hold),
+# byte for byte; diffoscope shows what differs.
 same_files() {
     local file status=0
-    diff <(release_files "$1") <(release_files "$2" |
-        grep -vE '(^SHA256SUMS\.asc|/InRelease|/Release\.gpg|/repomd\.xml\.asc|/letter-codes\.asc)$') || return
-    for file in $(release_files "$1"); do
+    unsigned_files() { release_files "$1" | grep -vE '(^SHA256SUMS\.asc|/InRelease|/Release\.gpg|/repomd\.xml\.asc|/letter-codes\.asc)$'; }
+    diff <(unsigned_files "$1") <(unsigned_files "$2") || return
+    for file in $(unsigned_files "$1"); do
         cmp -s "$1/$file" "$2/$file" && continue
         echo "differs: $file"
         status=1
@@ -163,13 +163,14 @@ debian_archive() {
     [ -n "$archive" ] || die "no Debian archive in this machine's apt sources"
     echo "$archive"
 }
-# debian_root SUITE ROOT: ROOT, a new folder in the scratch folder, becomes a fresh root of Debian's SUITE
-# (debootstrap's minbase, from debian_archive), as root; its log is debootstrap-SUITE.log in the check's folder.
+# debian_root SUITE ROOT [PACKAGES]: ROOT, a new folder in the scratch folder, becomes a fresh root of Debian's SUITE
+# (debootstrap's minbase, with PACKAGES, comma-separated, from debian_archive), as root; its log is
+# debootstrap-SUITE.log in the check's folder.
 # Its packages are fetched into ROOT alone: nothing of this machine's apt or dpkg is used or changed.
 debian_root() {
     local archive
     archive=$(debian_archive) || return
-    debootstrap --variant=minbase "$1" "$2" "$archive" >"$folder/debootstrap-$1.log" 2>&1
+    debootstrap --variant=minbase ${3:+--include="$3"} "$1" "$2" "$archive" >"$folder/debootstrap-$1.log" 2>&1
 }
 # in_root ROOT SCRIPT: SCRIPT as root in ROOT, in namespaces of its own, with /proc.
 in_root() {
@@ -178,8 +179,15 @@ in_root() {
         sh "$@" </dev/null
 }
 listing() { bash "$here/list-release.bash" "$@"; }
+# listed_keys FINGERPRINT...: the list of release keys (LETTER_CODES_RELEASE_KEYS) that names these alone, a
+# file that every user may read.
+listed_keys() {
+    { echo "fingerprint holder" && printf '%s check\n' "$@"; } >"$scratch/release-keys.txt"
+    chmod 644 "$scratch/release-keys.txt"
+    echo "$scratch/release-keys.txt"
+}
 # The date the "make" check gives its release.
-fixture_epoch=1700000000
+fixture_epoch=1798761600
 
 # The copyright file of a .deb, as a path in the package.
 deb_copyright=usr/share/doc/letter-codes/copyright

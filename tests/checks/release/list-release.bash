@@ -112,7 +112,18 @@ unpacked() {
 repository() {
     local path shown
     # In the order of the names as shown: a repodata file's checksum, which leads its name, changes with it.
+    # An index under by-hash/ is shown by the index whose checksum names it.
     (cd "$1" && find . -type f -printf '%P\n') | sed -E 'h; s|^repodata/[0-9a-f]{64}-|repodata/*-|; G; s/\n/\t/' |
+        while IFS=$'\t' read -r shown path; do
+            if [[ $path = */by-hash/SHA256/* ]]; then
+                shown=${path%/by-hash/*}/by-hash/SHA256/NOT-AN-INDEX
+                for index in Packages Packages.gz; do
+                    [ "$(sha256sum <"$1/${path%/by-hash/*}/$index" | cut -c1-64)" != "${path##*/}" ] ||
+                        shown=${path%/by-hash/*}/by-hash/SHA256/SHA256-OF-$index
+                done
+            fi
+            printf '%s\t%s\n' "$shown" "$path"
+        done |
         sort | while IFS=$'\t' read -r shown path; do
         echo "${1##*/}/$shown"
         case $path in
@@ -124,6 +135,10 @@ repository() {
         */Packages)
             sed -E -n '/^(MD5sum|SHA1|SHA256|SHA512|Size|Installed-Size):/d; s/\(= [^)]*\)/(= *)/
                 /^[A-Za-z-]+:/s/^/  /p' "$1/$path"
+            ;;
+        */by-hash/SHA256/*)
+            cmp -s "$1/$path" "$1/${path%/by-hash/*}/${shown##*/SHA256-OF-}" && echo "  the same bytes as ${shown##*/SHA256-OF-}" ||
+                echo "  NOT the same bytes as its index"
             ;;
         */Packages.gz)
             zcat "$1/$path" | cmp -s - "$1/${path%.gz}" && echo "  Packages, gzipped" || echo "  NOT Packages, gzipped"

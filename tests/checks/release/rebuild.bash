@@ -6,8 +6,10 @@
 dist=$made/dist
 deb=letter-codes_${version}_$(host deb-arch).deb
 # rebuild PUBLISHED [TREE]: the rebuild of PUBLISHED by the tools/rebuild-release of TREE (by default the released
-# clone), its output in PUBLISHED.log.
-rebuild() { (cd "${2:-$made}" && tools/rebuild-release "$1") >"$1.log" 2>&1; }
+# clone), with rebuild_options, its output in PUBLISHED.log. The fixture is made without a key: --unsigned
+# takes it, but in the cases of the signatures.
+rebuild_options=(--unsigned)
+rebuild() { (cd "${2:-$made}" && tools/rebuild-release "${rebuild_options[@]}" "$1") >"$1.log" 2>&1; }
 # rebuild_says PUBLISHED [TREE]: rebuild, and its output.
 rebuild_says() {
     local status=0
@@ -19,6 +21,8 @@ rebuild_says() {
 unpacked=$scratch/unpacked-source
 mkdir "$unpacked" && tar -xzf "$dist/$name.tar.gz" -C "$unpacked" --strip-components=1
 [ ! -e "$unpacked/.git" ] || die "the source archive holds .git"
+# shellcheck source=tools/signing.bash
+. "$top/tools/signing.bash"
 # tampered FOLDER: a copy of the release with one byte of the .deb changed, its size kept, and a file added.
 tampered() {
     rm -rf "$1" && cp -r "$dist" "$1"
@@ -33,26 +37,59 @@ if rebuild "$scratch/unlisted" || ! grep -q "$deb: FAILED" "$scratch/unlisted.lo
     fault "a copy whose SHA256SUMS does not match was not refused before the build, naming $deb and added.txt:" \
         "$(cat "$scratch/unlisted.log")"
 fi
-# Then the signature: a SHA256SUMS changed after it was signed.
+# Then the signatures, against the keys listed (LETTER_CODES_RELEASE_KEYS): copies of the release signed as a
+# published one is, by the listed key "signer", each with one fault planted, "CASE WHAT-THE-LOG-SAYS".
 mkdir -m 700 "$scratch/rebuilder"
-throwaway_key "$scratch/signer" "letter-codes check" >/dev/null
-rm -rf "$scratch/signed" && cp -r "$dist" "$scratch/signed"
-GNUPGHOME=$scratch/signer gpg --batch --quiet --armor --detach-sign "$scratch/signed/SHA256SUMS"
-GNUPGHOME=$scratch/signer gpg --export | GNUPGHOME=$scratch/rebuilder gpg --quiet --import
+signer=$(throwaway_key "$scratch/signer" "letter-codes check")
+other=$(throwaway_key "$scratch/rebuilder/other" "someone else")
+LETTER_CODES_RELEASE_KEYS=$(listed_keys "$signer")
+export LETTER_CODES_RELEASE_KEYS
+# sums_signed COPY GNUPGHOME: COPY's SHA256SUMS written again and signed by the key of GNUPGHOME.
+sums_signed() {
+    summed_files "$1" | (cd "$1" && xargs -d '\n' sha256sum --) >"$scratch/sums" && mv "$scratch/sums" "$1/SHA256SUMS"
+    GNUPGHOME=$2 gpg --batch --quiet --yes --armor --detach-sign "$1/SHA256SUMS"
+}
+# signed_copy COPY: the release signed by signer: its repositories, key files and SHA256SUMS.
+signed_copy() {
+    rm -rf "$1" && cp -r "$dist" "$1"
+    (GNUPGHOME=$scratch/signer LETTER_CODES_SIGNING_KEY=$signer sign_repositories "$1" "$HOME")
+    sums_signed "$1" "$scratch/signer"
+}
+signed_copy "$scratch/changed-sums"
+sed -i '1d' "$scratch/changed-sums/SHA256SUMS"
+rm "$scratch/changed-sums/$(sed -n '1s/^[0-9a-f]*  //p' "$dist/SHA256SUMS")"
+signed_copy "$scratch/foreign-inrelease"
+GNUPGHOME=$scratch/rebuilder/other gpg --batch --quiet --yes --clearsign \
+    --output "$scratch/foreign-inrelease/apt/dists/stable/InRelease" "$scratch/foreign-inrelease/apt/dists/stable/Release"
+signed_copy "$scratch/foreign-key"
+GNUPGHOME=$scratch/rebuilder/other gpg --armor --export "$other" >>"$scratch/foreign-key/apt/letter-codes.asc"
+sums_signed "$scratch/foreign-key" "$scratch/rebuilder/other"
+# The fixture's .rpms carry no signature.
+signed_copy "$scratch/unsigned-rpm"
+rm -rf "$scratch/unsigned-sums" && cp -r "$dist" "$scratch/unsigned-sums"
 GNUPGHOME=$scratch/signer gpgconf --kill all
-sed -i '1d' "$scratch/signed/SHA256SUMS"
-rm "$scratch/signed/$(sed -n '1s/^[0-9a-f]*  //p' "$dist/SHA256SUMS")"
 export GNUPGHOME=$scratch/rebuilder
-if rebuild "$scratch/signed" || ! grep -q 'BAD signature' "$scratch/signed.log" ||
-    grep -q 'making the release' "$scratch/signed.log"; then
-    fault "a SHA256SUMS changed after its signature was not refused before the build: $(cat "$scratch/signed.log")"
-fi
+rebuild_options=()
+while read -r case says; do
+    if rebuild "$scratch/$case" || ! grep -q -e "$says" "$scratch/$case.log" ||
+        grep -q 'making the release' "$scratch/$case.log"; then
+        fault "the $case copy was not refused before the build, saying $says: $(cat "$scratch/$case.log")"
+    else
+        echo "refused the $case copy: $(grep -m 1 -e "$says" "$scratch/$case.log")"
+    fi
+done <<CASES
+changed-sums BAD signature
+foreign-inrelease InRelease is no good signature by a listed key
+foreign-key holds the key $other, which is not listed
+unsigned-rpm carries no good signature by the release key
+unsigned-sums holds no SHA256SUMS.asc
+CASES
+rebuild_options=(--unsigned)
 # summed FOLDER: FOLDER's .sha256 files and SHA256SUMS written again, as an attacker who changed its files would.
-# shellcheck disable=SC2094 # find leaves SHA256SUMS out
 summed() {
     (cd "$1" && rm ./*.sha256 SHA256SUMS &&
         for file in *; do [ ! -f "$file" ] || sha256sum "$file" >"$file.sha256"; done &&
-        find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
+        summed_files . | xargs -d '\n' sha256sum -- >"$scratch/sums" && mv "$scratch/sums" SHA256SUMS)
 }
 # From the unpacked source archive: a tree whose files are not the published archive's, and a record that names
 # another commit than the archive, stop it before any build, naming them.

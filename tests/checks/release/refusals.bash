@@ -43,6 +43,33 @@ for key in 0123456789ABCDEF0123456789ABCDEF01234567 "$locked"; do
     cp "$made.log" "signing-${key:0:8}.log"
 done
 GNUPGHOME=$scratch/keys gpgconf --kill all
+# Keys and settings that Debian 13's apt would refuse, and a key that is not listed, are refused before the
+# build, saying why: "HOME CASE KEY WHAT-THE-LOG-SAYS", each case its own gpg home.
+weak=$(throwaway_key "$scratch/weak" "letter-codes check")
+GNUPGHOME=$scratch/weak gpg --batch --quiet --passphrase '' --quick-gen-key "weak <weak@localhost>" rsa1024 sign never 2>/dev/null
+rsa1024=$(GNUPGHOME=$scratch/weak gpg --with-colons --list-keys weak@localhost | awk -F: '$1 == "fpr" { print $10; exit }')
+mkdir -m 700 "$scratch/sha1" && cp -r "$scratch/weak"/. "$scratch/sha1/" && echo 'digest-algo SHA1' >"$scratch/sha1/gpg.conf"
+unlisted=$(throwaway_key "$scratch/unlisted" "someone else")
+keys=$(listed_keys "$weak" "$rsa1024")
+while read -r home case key says; do
+    if release "$made" GNUPGHOME="$scratch/$home" LETTER_CODES_SIGNING_KEY="$key" LETTER_CODES_RELEASE_KEYS="$keys" ||
+        ! grep -q -e "$says" "$made.log" || grep -q 'built, tested' "$made.log"; then
+        fault "$case was not refused before the build, saying $says: $(cat "$made.log")"
+    else
+        echo "refused $case: $(grep -m 1 -e "$says" "$made.log")"
+    fi
+    GNUPGHOME=$scratch/$home gpgconf --kill all
+done <<CASES
+weak an-RSA-1024-key $rsa1024 1024 bits), not RSA of 3072
+sha1 a-SHA-1-digest $weak digest algorithm 2, not SHA-256
+unlisted a-key-not-listed $unlisted is not listed in
+CASES
+# A release dated the day of the NEWS entry below its own is refused.
+earlier=$(sed -n 's/^## [^ ]* (\([0-9-]*\))$/\1/p' "$made/NEWS.md" | sed -n 2p)
+if release "$made" SOURCE_DATE_EPOCH="$(date -u -d "$earlier 12:00" +%s)" ||
+    ! grep -q "is not later than the earlier NEWS.md entry's, $earlier" "$made.log"; then
+    fault "a release dated $earlier, the earlier NEWS entry's day, was not refused: $(cat "$made.log")"
+fi
 echo changed >>"$made/README.md"
 echo new >"$made/new-file.txt"
 if release "$made" || ! grep -q README.md "$made.log" || ! grep -q new-file.txt "$made.log"; then

@@ -15,17 +15,18 @@ suites=(bookworm trixie)
 for suite in "${suites[@]}"; do
     (
         status=0
-        debian_root "$suite" "$scratch/$suite" || status=$?
+        # README's key steps need curl and gpg, which a minimal root lacks.
+        debian_root "$suite" "$scratch/$suite" curl,gpg || status=$?
         echo "$status" >"debootstrap-$suite.status"
     ) &
 done
 key=$(throwaway_key "$scratch/gnupg" "letter-codes check")
 other_key=$(throwaway_key "$scratch/other-gnupg" "someone else")
-signing=(GNUPGHOME="$scratch/gnupg" LETTER_CODES_SIGNING_KEY="$key")
+signing=(GNUPGHOME="$scratch/gnupg" LETTER_CODES_SIGNING_KEY="$key" LETTER_CODES_RELEASE_KEYS="$(listed_keys "$key")")
 # The release, then its next package revision, made by MAINTAINING.md's command. Their dates are this
 # check's own, not the "make" check's (fixture_epoch): the revision's is a day after the release's, on
-# 2023-11-15, the date its NEWS.md entry must give.
-released_at=1700000000 revised_at=1700086400
+# 2027-01-02, the date its NEWS.md entry must give.
+released_at=1798761600 revised_at=1798848000
 work_tree_copy "$top" "$made"
 release "$made" SOURCE_DATE_EPOCH="$released_at" "${signing[@]}" ||
     { cat "$made.log"; die "the release failed (above)"; }
@@ -42,7 +43,7 @@ for file in "letter-codes_${revised}_$arch.deb" "letter-codes-$revised.$(host rp
     "letter-codes-$revised-$(host target).tar.gz" "letter-codes-$revised.buildinfo" "letter-codes-$revised.spdx.json"; do
     [ -f "second/$file" ] || fault "the package revision has no $file"
 done
-grep -q "^## $revised (2023-11-15)\$" "$made/NEWS.md" || fault "NEWS.md has no entry for $revised"
+grep -q "^## $revised (2027-01-02)\$" "$made/NEWS.md" || fault "NEWS.md has no entry for $revised"
 # What the revision's archive says of its C library's source names the revision's own files.
 components=$(tar -xzOf "second/letter-codes-$revised-$(host target).tar.gz" \
     "letter-codes-$revised-$(host target)/share/doc/letter-codes/COMPONENTS")
@@ -55,30 +56,51 @@ fi
 cp -a second tampered
 for index in tampered/apt/dists/stable/main/binary-*/Packages; do
     sed -i 's/^Installed-Size: .*/Installed-Size: 1/' "$index" && gzip -9n <"$index" >"$index.gz"
+    # The copies apt fetches by checksum are changed too, under their old names.
+    for file in "$index" "$index.gz"; do
+        cp "$file" "${index%/*}/by-hash/SHA256/$(sha256sum <"second/${file#tampered/}" | cut -c1-64)"
+    done
 done
 echo '<!-- changed -->' >>tampered/rpm/repodata/repomd.xml
+# The attacker serves a key file that holds the listed key and its own.
 cp -a second foreign
+GNUPGHOME=$scratch/other-gnupg gpg --armor --export "$other_key" >>foreign/apt/letter-codes.asc
 for how in --clearsign:InRelease --detach-sign:Release.gpg; do
     GNUPGHOME=$scratch/other-gnupg gpg --batch --quiet --yes --armor --local-user "$other_key" "${how%%:*}" \
         --output "foreign/apt/dists/stable/${how#*:}" foreign/apt/dists/stable/Release
 done
 
+# The revision signed again as if a week and a day ago: its Valid-Until is past.
+cp -a second stale
+(export "${signing[@]}" LETTER_CODES_REPOSITORY_DATE=$(($(date +%s) - 8 * 24 * 3600)) &&
+    "$top/tools/resign-repositories" stale) >stale.log 2>&1 || { cat stale.log; fault "resign-repositories failed (above)"; }
+# A key file without the listed key.
+mkdir -p unlisted/apt
+GNUPGHOME=$scratch/other-gnupg gpg --armor --export "$other_key" >unlisted/apt/letter-codes.asc
+
 # The README's lines, the address of each repository made a file: address of the copy served.
 sources=$(markdown_block "$top/README.md" "$heading" "Types: deb")
 repo_file=$(markdown_block "$top/README.md" "$heading" "[letter-codes]")
-key_command=$(markdown_block "$top/README.md" "$heading" "sudo curl")
+key_command=$(markdown_block "$top/README.md" "$heading" "fingerprint=" | head -n 5)
 install_command=$(markdown_block "$top/README.md" "$heading" "sudo apt-get update")
 keyring=$(sed -n 's/^Signed-By: //p' <<<"$sources")
 grep -qF "URIs: $homepage/apt" <<<"$sources" || fault "README's .sources lines do not name $homepage/apt"
 grep -qF "baseurl=$homepage/rpm" <<<"$repo_file" || fault "README's .repo file does not name $homepage/rpm"
 # The key README fetches is the one the release has, to where Signed-By reads it.
-key_path=$(grep -o "$homepage/[^ ]*" <<<"$key_command" | head -n 1)
-if [ ! -f "first/${key_path#"$homepage/"}" ] || [[ $keyring != /usr/share/keyrings/* ]] ||
-    ! grep -qF -- "-o $keyring " <<<"$key_command"; then
+key_path=$(grep -o "$homepage/apt/[^ ]*" <<<"$key_command" | head -n 1)
+if [ ! -f "first/${key_path#"$homepage/"}" ] || [[ $keyring != /etc/apt/keyrings/* ]] ||
+    ! grep -qF -- " $keyring" <<<"$key_command"; then
     fault "README's key command does not put the release's key where Signed-By reads it: $key_command"
 fi
 # installed ROOT: the version of letter-codes installed in ROOT.
 installed() { in_root "$1" "dpkg-query -W -f '\${Version}' letter-codes" 2>/dev/null; }
+# keep_key ROOT: README's key steps in ROOT, under umask 077, from the key file served, the fingerprint the
+# check's key; the keyring must be readable by apt's own user.
+keep_key() {
+    local steps=${key_command//"$homepage"/file:///srv/letter-codes}
+    steps=${steps//sudo /}
+    in_root "$1" "export HOME=/root TMPDIR=/tmp && umask 077 && cd /tmp && ${steps//FINGERPRINT/$key}"
+}
 # serve ROOT DIST: the apt repository of DIST is the one ROOT's apt reads.
 serve() { rm -rf "$1/srv/letter-codes" && mkdir -p "$1/srv/letter-codes" && cp -a "$2/apt" "$1/srv/letter-codes/"; }
 # refused ROOT DIST PATTERN: apt-get update says PATTERN of DIST's repository (failing, or keeping the
@@ -86,6 +108,7 @@ serve() { rm -rf "$1/srv/letter-codes" && mkdir -p "$1/srv/letter-codes" && cp -
 refused() {
     local log=$suite-$2.log
     serve "$1" "$2"
+    keep_key "$1" >"$log" 2>&1 || { cat "$log"; fault "$suite: README's key steps failed on the $2 key file"; }
     in_root "$1" "apt-get update" >"$log" 2>&1 || true
     grep -q -e "$3" "$log" || { cat "$log"; fault "$suite: apt-get update did not say $3 of the $2 repository"; }
     in_root "$1" "apt-get upgrade -y" >>"$log" 2>&1 || true
@@ -109,8 +132,9 @@ for suite in "${suites[@]}"; do
     # Only the release's repository: the root's own archive plays no part.
     rm -f "$root/etc/apt/sources.list"
     echo "${sources//"$homepage"/file:/srv/letter-codes}" >"$root/etc/apt/sources.list.d/letter-codes.sources"
-    cp first/apt/letter-codes.asc "$root$keyring"
     serve "$root" first
+    keep_key "$root" >"$suite-key.log" 2>&1 || { cat "$suite-key.log"; fault "$suite: README's key steps failed"; }
+    [ "$(stat -c %a "$root$keyring")" = 644 ] || fault "$suite: $keyring is not readable by all under umask 077"
     if ! in_root "$root" "${install_command//sudo /}" >"$suite-install.log" 2>&1 ||
         ! prints_table "$table" in_root "$root" letter-codes || [ "$(installed "$root")" != "$version" ]; then
         cat "$suite-install.log"
@@ -119,7 +143,11 @@ for suite in "${suites[@]}"; do
     fi
     echo "$suite: README's lines installed letter-codes $(installed "$root")"
     refused "$root" tampered 'Hash Sum mismatch\|unexpected size'
-    refused "$root" foreign 'NO_PUBKEY\|not signed\|Missing key'
+    refused "$root" foreign 'NO_PUBKEY\|not signed\|Missing key\|required signer'
+    refused "$root" stale 'is expired'
+    # README's key steps keep nothing from a key file that lacks the listed key.
+    serve "$root" unlisted
+    if keep_key "$root" >"$suite-unlisted.log" 2>&1; then fault "$suite: README's key steps took a key file without the listed key"; fi
     serve "$root" second
     if ! in_root "$root" "apt-get update && apt-get upgrade -y" >"$suite-upgrade.log" 2>&1 ||
         [ "$(installed "$root")" != "$revised" ] || ! prints_table "$table" in_root "$root" letter-codes; then
@@ -127,12 +155,29 @@ for suite in "${suites[@]}"; do
         fault "$suite: apt-get upgrade did not give letter-codes $revised (above)"
     fi
     echo "$suite: apt-get upgrade gave letter-codes $(installed "$root")"
+    # The first release served again, its index signed before the revision's: apt keeps the revision's.
+    serve "$root" first
+    in_root "$root" "apt-get update" >"$suite-rollback.log" 2>&1 || true
+    if [ "$(in_root "$root" "apt-cache policy letter-codes" | sed -n 's/^  Candidate: //p')" != "$revised" ]; then
+        cat "$suite-rollback.log"
+        fault "$suite: apt took the first release's older index back (above)"
+    else
+        echo "$suite: apt kept the revision's index over the older one: $(grep -m 1 -i 'older\|E:\|W:' "$suite-rollback.log")"
+    fi
 done
 
 # dnf, into an empty root, from README's .repo file.
 dnf_root=$scratch/dnf-root
 mkdir -p "$dnf_root/etc/yum.repos.d"
-echo "${repo_file//"$homepage"/file://$scratch/served}" >"$dnf_root/etc/yum.repos.d/letter-codes.repo"
+rpm_key=/etc/pki/rpm-gpg/RPM-GPG-KEY-letter-codes
+repo_lines=${repo_file//"$homepage"/file://$scratch/served}
+echo "${repo_lines//"file://$rpm_key"/file://$dnf_root$rpm_key}" >"$dnf_root/etc/yum.repos.d/letter-codes.repo"
+grep -qxF "gpgkey=file://$rpm_key" <<<"$repo_file" || fault "README's .repo file reads no key from $rpm_key"
+# README's dnf key steps, from the key file served, into the root.
+dnf_key_command=$(markdown_block "$top/README.md" "$heading" "fingerprint=FINGERPRINT key=$rpm_key")
+dnf_key_steps=${dnf_key_command//"$homepage"/file://$scratch/served}
+dnf_key_steps=${dnf_key_steps//FINGERPRINT/$key}
+dnf_key_steps=${dnf_key_steps//"key=$rpm_key"/key=$dnf_root$rpm_key}
 dnf_in_root() {
     dnf -y --installroot="$dnf_root" --releasever=1 --setopt=reposdir="$dnf_root/etc/yum.repos.d" \
         --setopt=install_weak_deps=False --refresh "$@" </dev/null
@@ -140,6 +185,8 @@ dnf_in_root() {
 rpm_version() { rpm --root "$dnf_root" -q --qf '%{VERSION}-%{RELEASE}' letter-codes 2>/dev/null; }
 rpm_serve() { rm -rf "$scratch/served" && mkdir "$scratch/served" && cp -a "$1/rpm" "$scratch/served/"; }
 rpm_serve first
+(cd "$scratch" && GNUPGHOME='' bash -c "${dnf_key_steps//sudo /}") >dnf-key.log 2>&1 ||
+    { cat dnf-key.log; fault "README's dnf key steps failed (above)"; }
 if ! dnf_in_root install letter-codes >dnf-install.log 2>&1 || [ "$(rpm_version)" != "$version-1" ] ||
     ! prints_table "$table" "$dnf_root/usr/bin/letter-codes"; then
     cat dnf-install.log

@@ -10,7 +10,14 @@ work_tree_copy "$top" "$made"
 committed=$((($(date +%s) + 2 * 86400) | 1))
 GIT_COMMITTER_DATE="@$committed +0000" git -C "$made" -c user.name=letter-codes \
     -c user.email=letter-codes@localhost -c commit.gpgsign=false commit -q --amend --no-edit --date=@1612345678
-release "$made" || { cat "$made.log"; die "the first release failed (above)"; }
+# Both sign with one key, and date the repositories' signing alike: the same key and date give the same bytes.
+second=$scratch/second home=$scratch/second/home
+mkdir -p "$second"
+key=$(throwaway_key "$second/gnupg" "letter-codes check")
+signing=(LETTER_CODES_SIGNING_KEY="$key" LETTER_CODES_RELEASE_KEYS="$(listed_keys "$key")"
+    LETTER_CODES_REPOSITORY_DATE="$committed")
+release "$made" GNUPGHOME="$second/gnupg" "${signing[@]}" || { cat "$made.log"; die "the first release failed (above)"; }
+GNUPGHOME=$second/gnupg gpgconf --kill all
 # one_date LISTING EPOCH: every time in LISTING is EPOCH's, but for the .zip's, which are EPOCH rounded down to
 # an even second (a .zip holds times in steps of two seconds).
 one_date() {
@@ -23,7 +30,7 @@ one_date() {
 iso_time='[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}'
 listing "$made/dist" >first-listing.txt
 one_date first-listing.txt "$committed" || fault "the first release is not dated by its committer time (above)"
-seen_to_fail "another date" "dated 2023" one_date "$here/listing.txt" "$committed"
+seen_to_fail "another date" "dated 2027-01-01" one_date "$here/listing.txt" "$committed"
 sed "/\.zip\$/,/^[^ ]/s/$(date -d "@$((committed - 1))" +%FT%T)/$(date -d "@$committed" +%FT%T)/" \
     first-listing.txt >odd-zip-listing.txt
 seen_to_fail "a .zip dated by the odd second itself" "the .zip dated" one_date odd-zip-listing.txt "$committed"
@@ -34,7 +41,6 @@ seen_to_fail "a .zip dated by the odd second itself" "the .zip dated" one_date o
 # /etc (in a mount namespace of its own), a CR LF checkout, a signature,
 # and gzip reached on PATH through a link that no package holds.
 locale=$(other_locale)
-second=$scratch/second home=$scratch/second/home
 chmod 755 "$scratch"
 mkdir -p "$second/backing" "$second/shuffled" "$home/.config/git" "$second/tmp" "$second/etc" "$second/links"
 ln -s "$(command -v gzip)" "$second/links/gzip"
@@ -54,7 +60,6 @@ echo '*.md export-ignore' | tee "$home/.config/git/attributes" >"$second/etc/git
 echo '*.md text eol=crlf' >"$home/environment-attributes"
 echo 'MAINTAINING.md export-ignore' >"$home/parameter-attributes"
 mkdir -m 700 "$scratch/verifier"
-key=$(throwaway_key "$second/gnupg" "letter-codes check")
 GNUPGHOME=$second/gnupg gpg --export "$key" | GNUPGHOME=$scratch/verifier gpg --quiet --import
 GNUPGHOME=$second/gnupg gpgconf --kill all
 [ "$(id -u)" != 0 ] || chown -R 65534:65534 "$src" "$home" "$second/tmp" "$second/gnupg"
@@ -70,7 +75,7 @@ inner='umask 077 && cd "$1" || exit
     bash -c "$2"; status=$?; gpgconf --kill all; exit $status'
 if ! "${namespace[@]}" sh -c "$builder" "$scratch/enter" "$scratch/unentered" "$second/etc" "${as[@]}" \
     env -u SOURCE_DATE_EPOCH HOME="$home" TMPDIR="$second/tmp" GNUPGHOME="$second/gnupg" \
-    LETTER_CODES_SIGNING_KEY="$key" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" \
+    "${signing[@]}" TZ=Pacific/Kiritimati LC_ALL="$locale" LANG="$locale" \
     TAR_OPTIONS=--exclude=README.md GZIP=-1 ZIPOPT=-0 POSIXLY_CORRECT=1 \
     CXXFLAGS=-O0 LDFLAGS=-Wl,--no-as-needed CMAKE_BUILD_TYPE=Debug CMAKE_GENERATOR=Ninja \
     GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=core.attributesFile GIT_CONFIG_VALUE_0="$home/environment-attributes" \
