@@ -97,7 +97,7 @@ downloads_agree() {
             status=1
         fi
         if [ "$rpm_arch" != - ] &&
-            ! grep -qF -e "\`$rpm_arch\`" -e "\`letter-codes-VERSION-1.$rpm_arch.rpm\`" <<<"$table"; then
+            ! grep -qF -e "\`$rpm_arch\`" -e "\`letter-codes-VERSION-REVISION.$rpm_arch.rpm\`" <<<"$table"; then
             echo "$1: the download table names no .rpm of $rpm_arch, that of $target" >&2
             status=1
         fi
