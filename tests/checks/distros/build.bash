@@ -28,9 +28,7 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch/tmp
 mkdir "$TMPDIR"
 host=$(uname -m)
-packaging=$work_tree/PACKAGING.md
 debian_section="### Debian and Ubuntu"
-maintainer="A check of letter-codes <check@example.org>"
 
 # lintian_notes_nothing DEB: lintian shows every tag it has for DEB, and fails on any, an info too.
 lintian_notes_nothing() {
@@ -99,42 +97,13 @@ dpkg-buildpackage)
     version=$(project_version "$work_tree/CMakeLists.txt")
     top=$(mktemp -d)
     work_tree_copy "$work_tree" "$top/letter-codes"
-    debian=$top/letter-codes/debian
-    mkdir -p "$debian/source"
-    echo "3.0 (native)" >"$debian/source/format"
-    build_depends=$(markdown_block "$packaging" "$debian_section" Build-Depends:)
-    [ -n "$build_depends" ] || die "PACKAGING.md has no Build-Depends line under \"$debian_section\""
-    cat >"$debian/control" <<EOF
-Source: letter-codes
-Section: utils
-Priority: optional
-Maintainer: $maintainer
-$build_depends
-Standards-Version: 4.6.2
-Rules-Requires-Root: no
-
-Package: letter-codes
-Architecture: any
-Depends: \${shlibs:Depends}, \${misc:Depends}
-Description: character codes of the letters a to z
- The package that a check of letter-codes builds, as a distribution
- would, from its debian/ folder written as the notes for packagers say,
- to show that its tests pass there and that lintian notes nothing.
-EOF
-    printf '%s\n' "letter-codes ($version) unstable; urgency=medium" "" "  * A check's build." "" \
-        " -- $maintainer  $(date -R)" >"$debian/changelog"
-    markdown_block "$packaging" "$debian_section" '#!' |
-        sed "s/dh_auto_configure --/& -DLETTER_CODES_SKIP_IS_FAILURE=$skip_is_failure/" >"$debian/rules"
-    grep -q -e -DLETTER_CODES_SKIP_IS_FAILURE "$debian/rules" ||
+    # The debian/ folder, as tools/packaging-files writes it from PACKAGING.md, its rules with the check's
+    # switch added.
+    "$work_tree/tools/packaging-files" debian "$top/letter-codes" "$version" "$(date +%s)"
+    rules=$top/letter-codes/debian/rules
+    sed -i "s/dh_auto_configure --/& -DLETTER_CODES_SKIP_IS_FAILURE=$skip_is_failure/" "$rules"
+    grep -q -e -DLETTER_CODES_SKIP_IS_FAILURE "$rules" ||
         die "PACKAGING.md has no debian/rules with a dh_auto_configure line under \"$debian_section\""
-    chmod +x "$debian/rules"
-    # The copyright file: LICENSE's copyright line, and its text after that line.
-    {
-        printf '%s\n' "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
-            "Upstream-Name: letter-codes" "" "Files: *" \
-            "Copyright: $(sed -n 's/^Copyright ([cC]) //p' "$work_tree/LICENSE")" "License: Expat"
-        sed '1,/^Copyright/d' "$work_tree/LICENSE" | sed -e '/./,$!d' -e 's/^$/./' -e 's/^/ /'
-    } >"$debian/copyright"
     # dh runs the cmake on PATH: make it the one that runs the checks.
     (cd "$top/letter-codes" && PATH="$(dirname "$cmake"):$PATH" dpkg-buildpackage -us -uc -b)
     deb=letter-codes_${version}_$(dpkg --print-architecture).deb
@@ -157,12 +126,7 @@ rpmbuild)
     top=$(mktemp -d)
     mkdir "$top/SOURCES"
     git -C letter-codes archive --prefix="letter-codes-$version/" -o "$top/SOURCES/letter-codes-$version.tar.gz" HEAD
-    section="### Fedora and other rpm distributions"
-    steps=$(markdown_block "$packaging" "$section")
-    [ -n "$steps" ] || die "PACKAGING.md has no rpm build file under \"$section\""
-    printf '%s\n' "Name: letter-codes" "Version: $version" "Release: 1" "License: MIT" \
-        "Summary: Print the character codes of the letters a to z" "Source0: %{name}-%{version}.tar.gz" \
-        "$steps" "" "%description" "The package that a check of letter-codes builds." >"$top/letter-codes.rpmbuild"
+    "$work_tree/tools/packaging-files" rpm "$top/letter-codes.rpmbuild" "$version" 1 "letter-codes-$version.tar.gz"
     build=redhat-linux-build
     # shellcheck disable=SC2016 # expanded by the shell of rpm's %build
     flags='CFLAGS="${CFLAGS:-%{optflags}}" CXXFLAGS="${CXXFLAGS:-%{optflags}}" LDFLAGS="${LDFLAGS:-%{?build_ldflags}}"'
