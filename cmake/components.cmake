@@ -54,7 +54,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     # What the step needs of the configure, by the same names; one not set is passed empty.
     set(passed "")
     foreach(name IN ITEMS CMAKE_SYSROOT CMAKE_CXX_COMPILER CMAKE_LINKER CMAKE_STRIP LETTER_CODES_DPKG_QUERY
-            letter_codes_package_version PROJECT_SOURCE_DIR letter_codes_toolchain_file)
+            letter_codes_package_version PROJECT_SOURCE_DIR PROJECT_HOMEPAGE_URL letter_codes_toolchain_file)
         set(value "")
         if(DEFINED ${name})
             set(value "${${name}}")
@@ -180,11 +180,14 @@ function(letter_codes_source_note variable)
     foreach(line IN LISTS lines)
         letter_codes_read_component("${line}")
         string(REGEX REPLACE "^[0-9]+:" "" plain_version "${source_version}")
-        set(files "and the files it names, all listed in its SHA256SUMS")
         if(licence MATCHES "^LGPL-")
+            # Said of the release by its name, for a reader who holds this one file of it.
             string(APPEND note "\nThe source of ${component}, Debian's source package ${source} ${source_version}, is "
-                "in the\nrelease this program came from, ${release}: ${source}_${plain_version}.dsc\n"
-                "${files}.\ndpkg-source -x unpacks them.\n\n"
+                "in the\nletter-codes release ${letter_codes_package_version} (${release}), as "
+                "${source}_${plain_version}.dsc\nand the files it names, all listed in the release's SHA256SUMS; in "
+                "that\nrelease's apt repository (${PROJECT_HOMEPAGE_URL}/apt), whose deb-src index\n"
+                "gives them to apt-get source ${source}=${source_version}; and beside its rpm repository\n"
+                "(${PROJECT_HOMEPAGE_URL}/rpm), in sources/. dpkg-source -x unpacks them.\n\n"
                 "To link the program again with a changed ${component}: build it from that source\n"
                 "(dpkg-buildpackage), unpack the libc6-dev and libc6 it makes, with the\n"
                 "linux-libc-dev that the build record names, into a folder, SYSROOT, as\n"
