@@ -37,8 +37,9 @@ find "$dist" -maxdepth 1 -type f -printf '%f\n' | sort |
 # The repositories hold the release's packages, byte for byte, and no others.
 repositories_hold() {
     local pool=$1/apt/pool/main/l/letter-codes
-    diff <(cd "$1" && find . -maxdepth 1 -name '*.deb' | sort) <(cd "$pool" && find . -type f | sort) &&
-        diff <(cd "$1" && find . -maxdepth 1 -name '*.rpm' | sort) <(cd "$1/rpm" && find . -name '*.rpm' | sort) &&
+    diff <(cd "$1" && find . -maxdepth 1 -name '*.deb' | sort) <(cd "$pool" && find . -name '*.deb' | sort) &&
+        diff <(cd "$1" && find . -maxdepth 1 -name '*.rpm' | sort) \
+            <(cd "$1/rpm" && find . -name '*.rpm' ! -name '*.src.rpm' | sort) &&
         for package in "$1"/*.deb "$1"/*.rpm; do
             cmp "$package" "$pool/${package##*/}" 2>/dev/null ||
                 cmp "$package" "$1/rpm/${package##*/}" || return
@@ -48,6 +49,39 @@ repositories_hold "$dist" || fault "the repositories do not hold the release's p
 cp -r "$dist" without
 rm without/apt/pool/main/l/letter-codes/*_armel.deb
 seen_to_fail "an apt repository without its armel package" "armel.deb" repositories_hold without
+# The repositories hold the sources: letter-codes' Debian source package, whose .orig.tar.gz is the release's
+# source archive byte for byte, and the source rpm that each .rpm names; and the C libraries' sources, in the
+# apt pool and beside the rpm repository. (apt-get source is tried in the repositories check.)
+repository_sources() {
+    local status=0 ours=$1/apt/pool/main/l/letter-codes dsc=letter-codes_$version-1.dsc file named package
+    if [ ! -f "$ours/$dsc" ]; then
+        echo "the apt pool has no $dsc"
+        status=1
+    else
+        while read -r file; do
+            if [ ! -f "$ours/$file" ] || ! dsc_names "$ours" "$dsc" "$file"; then
+                echo "$file is not as $dsc names it"
+                status=1
+            fi
+        done < <(dsc_files "$ours/$dsc" file)
+        cmp "$1/$name.tar.gz" "$ours/letter-codes_$version.orig.tar.gz" || status=1
+    fi
+    sources "$1" "$1/apt/pool/main/g/glibc" || status=1
+    sources "$1" "$1/rpm/sources" || status=1
+    for package in "$1"/*.rpm; do
+        named=$(rpm -qp --qf '%{SOURCERPM}' "$package")
+        [ -f "$1/rpm/$named" ] || { echo "${package##*/} names $named as its source rpm, which rpm/ lacks"; status=1; }
+    done
+    return "$status"
+}
+repository_sources "$dist" || fault "the repositories do not hold the release's sources (above)"
+cp -r "$dist" no-srpm
+rm no-srpm/rpm/*.src.rpm
+seen_to_fail "an rpm repository without its source rpm" "which rpm/ lacks" repository_sources no-srpm
+cp -r "$dist" changed-orig
+printf '\377' | dd of="changed-orig/apt/pool/main/l/letter-codes/letter-codes_$version.orig.tar.gz" bs=1 seek=100 \
+    conv=notrunc status=none
+seen_to_fail "a changed .orig.tar.gz" "orig.tar.gz is not as" repository_sources changed-orig
 # README.md names every file that the .zip holds, as a newcomer unpacks it.
 names_zip_files() {
     local zip file status=0

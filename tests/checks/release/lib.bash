@@ -201,34 +201,37 @@ repacked() {
 # glibc_dsc REVISION: the name of the .dsc of glibc's source package at REVISION, without the epoch, as Debian
 # names its files.
 glibc_dsc() { echo "glibc_${1#*:}.dsc"; }
-# source_files DIST: Debian's source package of each C library that a .deb of DIST names as Built-Using, as
-# lines "REVISION FILE": its .dsc, then the files that .dsc names.
+# source_files DIST [FOLDER]: Debian's source package of each C library that a .deb of DIST names as
+# Built-Using, as lines "REVISION FILE": its .dsc, then the files that .dsc (in FOLDER, by default DIST) names.
 source_files() {
-    local deb revision dsc
+    local deb revision dsc folder=${2:-$1}
     for deb in "$1"/*.deb; do dpkg-deb -f "$deb" Built-Using; done | tr ',' '\n' |
         sed -n 's/^ *glibc (= \(.*\))$/\1/p' | sort -u | while read -r revision; do
             dsc=$(glibc_dsc "$revision")
             echo "$revision $dsc"
-            [ ! -f "$1/$dsc" ] ||
-                dsc_files "$1/$dsc" file | sed "s/^/$revision /"
+            [ ! -f "$folder/$dsc" ] ||
+                dsc_files "$folder/$dsc" file | sed "s/^/$revision /"
         done
 }
-# sources DIST: DIST holds the source package of each C library linked, its files as its .dsc names them
-# (checksum and size): the release holds the complete source of what it links.
+# dsc_names FOLDER DSC FILE: FILE, in FOLDER, is as the .dsc DSC (in FOLDER) names it, by checksum and size.
+dsc_names() {
+    dsc_files "$1/$2" sha256 size file | grep -qxF "$(sha256sum <"$1/$3" | cut -c1-64)"$'\t'"$(stat -c %s "$1/$3")"$'\t'"$3"
+}
+# sources DIST [FOLDER]: FOLDER (by default DIST) holds the source package of each C library that DIST's
+# programs link, its files as its .dsc names them (checksum and size): the complete source of what it links.
 sources() {
-    local status=0 revision file dsc
-    [ -n "$(source_files "$1")" ] || { echo "no .deb names the glibc it links as Built-Using"; return 1; }
+    local status=0 revision file dsc folder=${2:-$1}
+    [ -n "$(source_files "$1" "$folder")" ] || { echo "no .deb names the glibc it links as Built-Using"; return 1; }
     while read -r revision file; do
         dsc=$(glibc_dsc "$revision")
-        if [ ! -f "$1/$file" ]; then
+        if [ ! -f "$folder/$file" ]; then
             echo "$file, of glibc $revision's source, is missing"
             status=1
-        elif [ "$file" != "$dsc" ] && ! dsc_files "$1/$dsc" sha256 size file |
-            grep -qxF "$(sha256sum <"$1/$file" | cut -c1-64)"$'\t'"$(stat -c %s "$1/$file")"$'\t'"$file"; then
+        elif [ "$file" != "$dsc" ] && ! dsc_names "$folder" "$dsc" "$file"; then
             echo "$file is not as $dsc names it"
             status=1
         fi
-    done < <(source_files "$1")
+    done < <(source_files "$1" "$folder")
     return "$status"
 }
 
