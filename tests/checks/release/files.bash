@@ -68,6 +68,9 @@ repository_sources() {
     fi
     sources "$1" "$1/apt/pool/main/g/glibc" || status=1
     sources "$1" "$1/rpm/sources" || status=1
+    while read -r _ file; do
+        cmp "$1/$file" "$1/apt/pool/main/g/glibc/$file" && cmp "$1/$file" "$1/rpm/sources/$file" || status=1
+    done < <(source_files "$1")
     for package in "$1"/*.rpm; do
         named=$(rpm -qp --qf '%{SOURCERPM}' "$package")
         [ -f "$1/rpm/$named" ] || { echo "${package##*/} names $named as its source rpm, which rpm/ lacks"; status=1; }

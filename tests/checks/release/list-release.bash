@@ -26,6 +26,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ "$#" = 1 ] || die "usage: list-release.bash DIST"
 dist=$(cd "$1" && pwd)
 version=$(project_version "$letter_codes_top/CMakeLists.txt")
+# The source archive, which the repositories' source packages hold.
+archive=letter-codes-$(release_version "$version" "$(package_revision "$letter_codes_top/NEWS.md")").tar.gz
 export TZ=UTC LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -126,10 +128,36 @@ repository() {
         done |
         sort | while IFS=$'\t' read -r shown path; do
         echo "${1##*/}/$shown"
+        # A C library's source files are shown by their names alone, as in DIST (the files check compares them).
         case $path in
+        *.src.rpm)
+            ln -sf "$1/$path" "$work/package.rpm"
+            rpm -qip | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
+            echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}')" +%FT%T)"
+            rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILEMTIMES} %{FILENAMES}\n]' |
+                awk '{ print "  file:", $1, $2, "*", strftime("%FT%T", $3), $4 }'
+            rm -rf "$work/unpacked" && mkdir "$work/unpacked" && bsdtar -xf "$1/$path" -C "$work/unpacked"
+            cmp -s "$work/unpacked/$archive" "$dist/$archive" && echo "  $archive: the same bytes as $archive" ||
+                echo "  $archive: NOT the same bytes as $archive"
+            ;;
         *.deb | *.rpm)
             cmp -s "$1/$path" "$dist/${path##*/}" && echo "  the same bytes as ${path##*/}" ||
                 echo "  NOT the same bytes as ${path##*/}"
+            ;;
+        */letter-codes_*.orig.tar.gz)
+            cmp -s "$1/$path" "$dist/$archive" && echo "  the same bytes as $archive" ||
+                echo "  NOT the same bytes as $archive"
+            ;;
+        */letter-codes_*.debian.tar.xz) tar -tvJf "$1/$path" --full-time --numeric-owner | members | sed 's/^/  /' ;;
+        */letter-codes_*.dsc) sed -E -n '/^(Checksums-[A-Za-z0-9]+|Files):/d; /^[A-Za-z-]+:/s/^/  /p' "$1/$path" ;;
+        */Sources)
+            # Each source package once, a C library's of any revision.
+            awk 'BEGIN { RS = "" } { for (i = 1; i < NF; i++) field[$i] = $(i + 1)
+                print "  " field["Package:"], (field["Package:"] == "glibc" ? "*" : field["Version:"]), "in", field["Directory:"] }' \
+                "$1/$path" | sort -u
+            ;;
+        */Sources.gz)
+            zcat "$1/$path" | cmp -s - "$1/${path%.gz}" && echo "  Sources, gzipped" || echo "  NOT Sources, gzipped"
             ;;
         dists/stable/Release) sed -n '/^\(MD5Sum\|SHA1\|SHA256\|SHA512\):/d; /^[A-Za-z-]*:/s/^/  /p' "$1/$path" ;;
         */Packages)

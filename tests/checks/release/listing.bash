@@ -13,7 +13,7 @@ same_listing() {
 
 listing "$made/dist" >listing.txt
 # sound LISTING: nothing that the listing shows as wrong, whatever listing.txt says.
-sound() { ! grep -E 'where its data needs|NOT (that of the file|the same bytes as|Packages, gzipped)|not valid JSON' "$1"; }
+sound() { ! grep -E 'where its data needs|NOT (that of the file|the same bytes as|Packages, gzipped|Sources, gzipped)|not valid JSON' "$1"; }
 sound listing.txt || fault "the release is wrong (above)"
 same_listing tests/checks/release/listing.txt "$here/listing.txt" "this release" listing.txt ||
     fault "the release is not as tests/checks/release/listing.txt says (diff above). If that is as intended:" \
