@@ -47,7 +47,7 @@ grep -q "^## $revised (2027-01-02)\$" "$made/NEWS.md" || fault "NEWS.md has no e
 # What the revision's archive says of its C library's source names the revision's own files.
 components=$(tar -xzOf "second/letter-codes-$revised-$(host target).tar.gz" \
     "letter-codes-$revised-$(host target)/share/doc/letter-codes/COMPONENTS")
-if ! grep -q "release this program came from, letter-codes-$revised:" <<<"$components" ||
+if ! grep -q "letter-codes release $revised (letter-codes-$revised)" <<<"$components" ||
     grep -q "letter-codes-${version}[/.]" <<<"$components"; then
     fault "the revision's COMPONENTS names another release than letter-codes-$revised: $components"
 fi
@@ -77,6 +77,24 @@ cp -a second stale
 # A key file without the listed key.
 mkdir -p unlisted/apt
 GNUPGHOME=$scratch/other-gnupg gpg --armor --export "$other_key" >unlisted/apt/letter-codes.asc
+# The first release's repositories made again by its own tools/make-repositories, signed by the same key,
+# with an apt-ftparchive whose Sources index leaves letter-codes out.
+tar -xzf "first/$name.tar.gz" -C "$scratch"
+mkdir "$scratch/no-source"
+real_ftparchive=$(command -v apt-ftparchive)
+cat >"$scratch/no-source/apt-ftparchive" <<EOF
+#!/bin/sh
+case " \$* " in
+*" sources "*) "$real_ftparchive" "\$@" | awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^Package: letter-codes\n/' ;;
+*) exec "$real_ftparchive" "\$@" ;;
+esac
+EOF
+chmod +x "$scratch/no-source/apt-ftparchive"
+cp -a first no-source
+rm -r no-source/apt no-source/rpm
+PATH=$scratch/no-source:$PATH SOURCE_DATE_EPOCH=$released_at "${signing[@]}" \
+    "$scratch/$name/tools/make-repositories" no-source "$HOME" >no-source.log 2>&1 ||
+    { cat no-source.log; die "the repositories without letter-codes' source were not made (above)"; }
 
 # The README's lines, the address of each repository made a file: address of the copy served.
 sources=$(markdown_block "$top/README.md" "$heading" "Types: deb")
@@ -84,6 +102,10 @@ repo_file=$(markdown_block "$top/README.md" "$heading" "[letter-codes]")
 key_command=$(markdown_block "$top/README.md" "$heading" "fingerprint=" | head -n 5)
 install_command=$(markdown_block "$top/README.md" "$heading" "sudo apt-get update")
 keyring=$(sed -n 's/^Signed-By: //p' <<<"$sources")
+source_types=$(markdown_block "$top/README.md" "$heading" "Types: deb deb-src")
+source_command=$(markdown_block "$top/README.md" "$heading" "sudo apt-get update && apt-get source")
+[ -n "$source_types" ] || die "README.md gives no \"Types: deb deb-src\" line under \"$heading\""
+[ -n "$source_command" ] || die "README.md gives no apt-get source command under \"$heading\""
 grep -qF "URIs: $homepage/apt" <<<"$sources" || fault "README's .sources lines do not name $homepage/apt"
 grep -qF "baseurl=$homepage/rpm" <<<"$repo_file" || fault "README's .repo file does not name $homepage/rpm"
 # The key README fetches is the one the release has, to where Signed-By reads it.
@@ -119,6 +141,23 @@ refused() {
         fault "$suite: apt installed letter-codes $(installed "$1") from the $2 repository (above)"
     fi
 }
+# sources_fetched ROOT DIST: in ROOT, README's deb-src line and apt-get source command fetch letter-codes'
+# source package from DIST's apt repository, and glibc's of each revision that DIST's programs link, each
+# file the same as the repository holds.
+sources_fetched() {
+    local status=0 revision file fetched=$1/srv/fetched
+    serve "$1" "$2"
+    sed -i "s/^Types: deb\$/$source_types/" "$1/etc/apt/sources.list.d/letter-codes.sources"
+    rm -rf "$fetched" && mkdir "$fetched"
+    in_root "$1" "cd /srv/fetched && ${source_command//sudo /}" || return
+    while read -r revision; do
+        in_root "$1" "cd /srv/fetched && apt-get source --download-only glibc=$revision" || return
+    done < <(source_files "$2" | cut -d' ' -f1 | sort -u)
+    while read -r file; do
+        cmp "$2/apt/$file" "$fetched/${file##*/}" || status=1
+    done < <(cd "$2/apt" && find pool -type f ! -name '*.deb')
+    return "$status"
+}
 # The shell's background jobs here are the roots' alone.
 wait
 for suite in "${suites[@]}"; do
@@ -142,6 +181,14 @@ for suite in "${suites[@]}"; do
         continue
     fi
     echo "$suite: README's lines installed letter-codes $(installed "$root")"
+    if sources_fetched "$root" first >"$suite-sources.log" 2>&1; then
+        echo "$suite: README's deb-src line and apt-get source fetched letter-codes' and glibc's sources"
+    else
+        cat "$suite-sources.log"
+        fault "$suite: README's apt-get source did not fetch the release's sources (above)"
+    fi
+    seen_to_fail "a Sources index without letter-codes" "Unable to find a source package for letter-codes" \
+        sources_fetched "$root" no-source
     refused "$root" tampered 'Hash Sum mismatch\|unexpected size'
     refused "$root" foreign 'NO_PUBKEY\|not signed\|Missing key\|required signer'
     refused "$root" stale 'is expired'
