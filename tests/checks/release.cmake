@@ -14,7 +14,7 @@ endforeach()
 letter_codes_check_needs(${emulators} git git lintian lintian rpmlint rpmlint rpm rpm dpkg-deb dpkg
     readelf binutils objdump binutils unzip unzip zipinfo unzip bsdtar libarchive-tools python3 python3
     gpg gnupg rpm2cpio rpm cpio cpio strace strace diffoscope diffoscope-minimal disorderfs disorderfs
-    fusermount fuse unshare util-linux apt-ftparchive apt-utils createrepo_c createrepo-c dnf dnf
+    fusermount fuse unshare util-linux apt-ftparchive apt-utils dpkg-source dpkg-dev xz xz-utils createrepo_c createrepo-c dnf dnf
     debootstrap debootstrap ninja ninja-build wine wine msiinfo msitools msibuild msitools
     msiextract msitools wixl wixl osslsigncode osslsigncode openssl openssl)
 set(release_checks "${CMAKE_CURRENT_SOURCE_DIR}/release")
