@@ -134,8 +134,11 @@ repository() {
             ln -sf "$1/$path" "$work/package.rpm"
             rpm -qip | sed -e '/^Build Date/d' -e 's/^\(Size *:\).*/\1 */' -e 's/^/  /'
             echo "  BuildTime: $(date -d "@$(rpm -qp --qf '%{BUILDTIME}')" +%FT%T)"
+            # Each time as date shows it: mawk's strftime stops at 2038.
             rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}/%{FILEGROUPNAME} %{FILEMTIMES} %{FILENAMES}\n]' |
-                awk '{ print "  file:", $1, $2, "*", strftime("%FT%T", $3), $4 }'
+                while read -r mode owner time path; do
+                    echo "  file: $mode $owner * $(date -u -d "@$time" +%FT%T) $path"
+                done
             rm -rf "$work/unpacked" && mkdir "$work/unpacked" && bsdtar -xf "$1/$path" -C "$work/unpacked"
             cmp -s "$work/unpacked/$archive" "$dist/$archive" && echo "  $archive: the same bytes as $archive" ||
                 echo "  $archive: NOT the same bytes as $archive"

@@ -92,7 +92,7 @@ EOF
 chmod +x "$scratch/no-source/apt-ftparchive"
 cp -a first no-source
 rm -r no-source/apt no-source/rpm
-PATH=$scratch/no-source:$PATH SOURCE_DATE_EPOCH=$released_at "${signing[@]}" \
+env PATH="$scratch/no-source:$PATH" SOURCE_DATE_EPOCH="$released_at" "${signing[@]}" \
     "$scratch/$name/tools/make-repositories" no-source "$HOME" >no-source.log 2>&1 ||
     { cat no-source.log; die "the repositories without letter-codes' source were not made (above)"; }
 
