@@ -145,7 +145,7 @@ refused() {
 # source package from DIST's apt repository, and glibc's of each revision that DIST's programs link, each
 # file the same as the repository holds.
 sources_fetched() {
-    local status=0 revision file fetched=$1/srv/fetched
+    local status=0 revision file fetched=$1/srv/fetched fetched_file
     serve "$1" "$2"
     sed -i "s/^Types: deb\$/$source_types/" "$1/etc/apt/sources.list.d/letter-codes.sources"
     rm -rf "$fetched" && mkdir "$fetched"
@@ -153,8 +153,11 @@ sources_fetched() {
     while read -r revision; do
         in_root "$1" "cd /srv/fetched && apt-get source --download-only glibc=$revision" || return
     done < <(source_files "$2" | cut -d' ' -f1 | sort -u)
+    # apt links each file of a file: address where it lies, by its path in ROOT.
     while read -r file; do
-        cmp "$2/apt/$file" "$fetched/${file##*/}" || status=1
+        fetched_file=$fetched/${file##*/}
+        [ ! -L "$fetched_file" ] || fetched_file=$1$(readlink "$fetched_file")
+        cmp "$2/apt/$file" "$fetched_file" || status=1
     done < <(cd "$2/apt" && find pool -type f ! -name '*.deb')
     return "$status"
 }
