@@ -25,9 +25,9 @@ me="list-release.bash"
 here=$(cd "$(dirname "$0")" && pwd)
 [ "$#" = 1 ] || die "usage: list-release.bash DIST"
 dist=$(cd "$1" && pwd)
-version=$(project_version "$letter_codes_top/CMakeLists.txt")
+release_versions "$letter_codes_top/CMakeLists.txt" "$letter_codes_top/NEWS.md"
 # The source archive, which the repositories' source packages hold.
-archive=letter-codes-$(release_version "$version" "$(package_revision "$letter_codes_top/NEWS.md")").tar.gz
+archive=letter-codes-$release.tar.gz
 export TZ=UTC LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
