@@ -77,8 +77,9 @@ cp -a second stale
 # A key file without the listed key.
 mkdir -p unlisted/apt
 GNUPGHOME=$scratch/other-gnupg gpg --armor --export "$other_key" >unlisted/apt/letter-codes.asc
-# The first release's repositories made again by its own tools/make-repositories, signed by the same key,
-# with an apt-ftparchive whose Sources index leaves letter-codes out.
+# The first release's repositories made again by its own tools/make-repositories, signed by the same key
+# and dated as the first, which apt then takes for no older than what it has, with an apt-ftparchive whose
+# Sources index leaves letter-codes out.
 tar -xzf "first/$name.tar.gz" -C "$scratch"
 mkdir "$scratch/no-source"
 real_ftparchive=$(command -v apt-ftparchive)
@@ -92,7 +93,9 @@ EOF
 chmod +x "$scratch/no-source/apt-ftparchive"
 cp -a first no-source
 rm -r no-source/apt no-source/rpm
-env PATH="$scratch/no-source:$PATH" SOURCE_DATE_EPOCH="$released_at" "${signing[@]}" \
+first_signed=$(date -u -d "$(sed -n 's/^Date: //p' first/apt/dists/stable/Release)" +%s)
+env PATH="$scratch/no-source:$PATH" SOURCE_DATE_EPOCH="$released_at" LETTER_CODES_REPOSITORY_DATE="$first_signed" \
+    "${signing[@]}" \
     "$scratch/$name/tools/make-repositories" no-source "$HOME" >no-source.log 2>&1 ||
     { cat no-source.log; die "the repositories without letter-codes' source were not made (above)"; }
 
