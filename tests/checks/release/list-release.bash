@@ -119,8 +119,9 @@ repository() {
         while IFS=$'\t' read -r shown path; do
             if [[ $path = */by-hash/SHA256/* ]]; then
                 shown=${path%/by-hash/*}/by-hash/SHA256/NOT-AN-INDEX
-                for index in Packages Packages.gz; do
-                    [ "$(sha256sum <"$1/${path%/by-hash/*}/$index" | cut -c1-64)" != "${path##*/}" ] ||
+                for index in Packages Packages.gz Sources Sources.gz; do
+                    [ ! -f "$1/${path%/by-hash/*}/$index" ] ||
+                        [ "$(sha256sum <"$1/${path%/by-hash/*}/$index" | cut -c1-64)" != "${path##*/}" ] ||
                         shown=${path%/by-hash/*}/by-hash/SHA256/SHA256-OF-$index
                 done
             fi
