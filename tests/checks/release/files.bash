@@ -72,7 +72,8 @@ repository_sources() {
         cmp "$1/$file" "$1/apt/pool/main/g/glibc/$file" && cmp "$1/$file" "$1/rpm/sources/$file" || status=1
     done < <(source_files "$1")
     for package in "$1"/*.rpm; do
-        named=$(rpm -qp --qf '%{SOURCERPM}' "$package")
+        # From standard input: rpm takes a path holding [ or ] for a pattern, and then says nothing.
+        named=$(rpm -qp --qf '%{SOURCERPM}' - <"$package" 2>/dev/null)
         [ -f "$1/rpm/$named" ] || { echo "${package##*/} names $named as its source rpm, which rpm/ lacks"; status=1; }
     done
     return "$status"
