@@ -34,27 +34,26 @@ failed_command() {
     echo "${me:-letter-codes}: line $2: $3: $(ended "$1")" >&2
 }
 
-# release_targets SYSTEM COLUMN...: the named columns (as cmake/release-targets.txt's header line names them)
-# of each row for SYSTEM (linux, windows, or all), separated by tabs, as read by
-#   while IFS=$'\t' read -r target deb_arch; do ...; done < <(release_targets linux target deb-arch)
+# table_rows TABLE PATTERN COLUMN...: the named columns (as the first line of TABLE, a file of cmake/, that is
+# no comment names them) of each row whose first column is all of PATTERN, an awk pattern, separated by tabs.
+# The table's columns are separated by spaces; the last is the rest of the line, spaces and all.
 # A column that the table does not have is named on stderr, and no row is printed.
-release_targets() {
-    local system=$1 rows
-    shift
-    [ "$system" != all ] || system=
-    rows=$(tr -d '\r' <"$letter_codes_top/cmake/release-targets.txt" | awk -v prefix="$system" -v wanted="$*" '
+table_rows() {
+    local table=$1 pattern=$2 rows
+    shift 2
+    rows=$(tr -d '\r' <"$letter_codes_top/cmake/$table" | awk -v table="cmake/$table" -v pattern="^($pattern)$" \
+        -v wanted="$*" '
         /^#/ || /^ *$/ { next }
         !columns {
             columns = NF
             for (i = 1; i <= NF; i++) index_of[$i] = i
             count = split(wanted, names, " ")
             for (j = 1; j <= count; j++)
-                if (!(names[j] in index_of)) { print "cmake/release-targets.txt has no column " names[j]; exit 2 }
+                if (!(names[j] in index_of)) { print table " has no column " names[j]; exit 2 }
             next
         }
-        prefix != "" && index($1, prefix "-") != 1 { next }
+        $1 !~ pattern { next }
         {
-            # The last column is the rest of the line, spaces and all.
             rest = $0
             for (i = 1; i < columns; i++) { field[i] = $i; sub(/^ *[^ ]+ +/, "", rest) }
             field[columns] = rest
@@ -63,6 +62,25 @@ release_targets() {
             print line
         }') || die "$rows"
     [ -z "$rows" ] || printf '%s\n' "$rows"
+}
+
+# release_targets SYSTEM COLUMN...: the named columns of cmake/release-targets.txt of each row for SYSTEM
+# (linux, windows, or all), as read by
+#   while IFS=$'\t' read -r target deb_arch; do ...; done < <(release_targets linux target deb-arch)
+release_targets() {
+    local system=$1
+    shift
+    [ "$system" != all ] || system='[^-]*'
+    table_rows release-targets.txt "$system-.*" "$@"
+}
+
+# release_lock DEB-ARCH COLUMN...: the named columns of cmake/release-lock.txt, the Debian packages that
+# each Linux target's sysroot is made of (and, as DEB-ARCH "source", the files of their C library's source),
+# of each row of DEB-ARCH (every row for an empty DEB-ARCH), as release_targets gives them.
+release_lock() {
+    local arch=${1:-.*}
+    shift
+    table_rows release-lock.txt "$arch" "$@"
 }
 
 # table_columns FILE COLUMN...: the named columns of each row of FILE, a table of tab-separated columns whose
@@ -310,4 +328,46 @@ archive_differences() {
                 echo "$path"
             fi
         done
+}
+
+# news_names_lock [NEWS]: the newest entry of NEWS (by default letter-codes' NEWS.md) says which C library each
+# processor links, as cmake/release-lock.txt gives it: it names each glibc revision of the lock, each processor
+# that takes Debian 12's (or any but Debian 13's) with that Debian release, and no glibc revision that no
+# processor links (but where a reason for falling back names it). Else each statement missing or wrong is
+# named on stderr, and the status is 1.
+news_names_lock() {
+    local entry status=0 target arch processor revision number why
+    local -A named=() locked=()
+    entry=$(tr -d '\r' <"${1:-$letter_codes_top/NEWS.md}" | awk '/^## / { if (seen++) exit } seen')
+    # revisions: each revision on stdin as glibc's are written (2.41-12+deb13u6, 2.36-8), not within a longer one.
+    revisions() { grep -oP '(?<![0-9A-Za-z.+~-])[0-9]+\.[0-9]+-[0-9]+(\+deb[0-9]+u[0-9]+)?(?![0-9A-Za-z.+~])' || true; }
+    while read -r revision; do
+        named[$revision]=1
+    done < <(revisions <<<"$entry")
+    # One that a reason names (a revision the mirror did not serve, say) is no statement of what is linked.
+    while read -r revision; do
+        locked[$revision]=1
+    done < <(release_lock "" why | revisions)
+    while IFS=$'\t' read -r target arch; do
+        processor=${target#linux-}
+        IFS=$'\t' read -r revision number why < <(release_lock "$arch" package source-version debian why |
+            awk -F'\t' '$1 ~ /^libc6-dev/ { print $2 "\t" $3 "\t" $4; exit }') ||
+            { echo "cmake/release-lock.txt names no libc6-dev of $arch" >&2 && status=1 && continue; }
+        locked[$revision]=1
+        if [ -z "${named[$revision]:-}" ]; then
+            echo "NEWS.md's newest entry does not name glibc $revision, which $processor links" >&2
+            status=1
+        fi
+        if [ "$number" != 13 ] && { ! grep -qw -- "$processor" <<<"$entry" || ! grep -q "Debian $number" <<<"$entry"; }
+        then
+            echo "NEWS.md's newest entry does not say that $processor links Debian $number's C library: $why" >&2
+            status=1
+        fi
+    done < <(release_targets linux target deb-arch)
+    for revision in "${!named[@]}"; do
+        [ -n "${locked[$revision]:-}" ] || {
+            echo "NEWS.md's newest entry names glibc $revision, which no processor links" >&2 && status=1
+        }
+    done
+    return "$status"
 }
