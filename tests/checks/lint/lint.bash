@@ -5,7 +5,8 @@
 #
 #   lint.bash manual-page SOURCE PAGE   the built page, read as a user does
 #   lint.bash shellcheck SOURCE         every shell script of the work tree
-#   lint.bash news SOURCE               NEWS.md, the version and the page agree
+#   lint.bash news SOURCE               NEWS.md, the version and the page agree, and
+#                                       NEWS.md names the C libraries of the lock
 #   lint.bash python SOURCE             every Python file of the work tree, through pyflakes
 #   lint.bash jq SOURCE                 every jq program of the work tree compiles
 #   lint.bash readme-downloads SOURCE   README's download table names each target's files
@@ -170,6 +171,20 @@ news)
         die "a NEWS.md whose newest heading is for $version-rc-3 passed"
     news_agrees "$src/CMakeLists.txt" "NEWS-$((revision + 1)).md" "$src/letter-codes.1.in" ||
         die "a NEWS.md with the next package revision's heading on top did not pass (above)"
+    # The newest entry names the C library of each processor as cmake/release-lock.txt gives it; not one
+    # that names other revisions (a 0 after each Debian security update's number), nor one silent on a processor that falls
+    # back (the first processor of the lock's that does, as a word, taken out).
+    news_names_lock "$src/NEWS.md" || die "NEWS.md does not say what cmake/release-lock.txt gives (above)"
+    sed -E 's/(\+deb[0-9]+u[0-9]+)/\10/g' "$src/NEWS.md" >NEWS-revision.md
+    ! news_names_lock NEWS-revision.md 2>/dev/null || die "a NEWS.md that names other glibc revisions passed"
+    fallback=$(release_lock "" deb-arch debian | awk -F'\t' '$2 != 13 { print $1; exit }')
+    if [ -n "$fallback" ]; then
+        processor=$(release_targets linux deb-arch target | awk -F'\t' -v arch="$fallback" '$1 == arch { print $2 }')
+        processor=${processor#linux-}
+        sed -E "s/(^|[^[:alnum:]])$processor([^[:alnum:]]|\$)/\1\2/g" "$src/NEWS.md" >NEWS-fallback.md
+        ! news_names_lock NEWS-fallback.md 2>/dev/null ||
+            die "a NEWS.md that does not name $processor, which falls back to Debian 12's C library, passed"
+    fi
     ;;
 python)
     lint_python "$src"
