@@ -135,20 +135,39 @@ kept=$(sed -n 's/.*the rebuild is kept in \(.*\), its log in \(.*\)$/\1 \2/p' "$
 if [ -z "$kept" ] || [ ! -d "${kept% *}" ] || [ ! -s "${kept#* }" ]; then
     fault "the rebuild did not keep its work and log"
 fi
-# A sysroot taken at a revision that the archive still offers, though it is not the newest: for a processor
-# that the release took Debian 12's C library for, as this machine's apt (of Debian 12) lists its revisions.
+# The record names the lock the release took its sysroots from; a record that names another lock than its
+# commit's is refused before any build.
+lock_line="Sysroot-Lock: cmake/release-lock.txt (sha256 $(sha256sum <"$made/cmake/release-lock.txt" | cut -c1-64))"
+grep -qxF "$lock_line" "$dist/$name.buildinfo" || fault "the build record does not say: $lock_line"
+relocked=$scratch/relocked
+rm -rf "$relocked" && cp -r "$dist" "$relocked"
+sed -i 's/^\(Sysroot-Lock: .*sha256 \)[0-9a-f]*/\1'"$(printf '0%.0s' $(seq 64))"'/' "$relocked/$name.buildinfo"
+(cd "$relocked" && sha256sum "$name.buildinfo" >"$name.buildinfo.sha256" &&
+    find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
+if rebuild "$relocked" || ! grep -q "lock is cmake/release-lock.txt (sha256 .*), not the record's" "$relocked.log" ||
+    grep -q 'making the release' "$relocked.log"; then
+    fault "a record naming another lock than its commit's was not refused before the build: $(cat "$relocked.log")"
+fi
+# A sysroot is made of the revisions the lock names, though the archive offers a newer one: for a processor
+# that the release took Debian 12's C library for, its libc6-dev at the next older revision that this machine's
+# apt (of Debian 12) lists, with that .deb's SHA-256, in a copy of the tools and their tables.
 older=''
 while IFS=$'\t' read -r target deb_arch; do
     record_items "$dist/$name.buildinfo" Sysroot-Fallbacks | grep -q "^$target: Debian 12 " || continue
     older=$(apt_version older "libc6-dev:$deb_arch")
     [ -n "$older" ] || continue
-    if ! LETTER_CODES_SYSROOT_VERSIONS="libc6-dev:$deb_arch=$older" "$made/tools/make-sysroot" "$deb_arch" \
-        "$scratch/sysroot" >sysroot.log 2>&1 ||
+    mkdir -p "$scratch/older/debs" && cp -r "$made/tools" "$made/cmake" "$scratch/older/"
+    (cd "$scratch/older/debs" && apt-get -qq download "libc6-dev:$deb_arch=$older") >sysroot.log 2>&1 ||
+        { fault "apt-get download libc6-dev:$deb_arch=$older failed: $(cat sysroot.log)" && break; }
+    awk -v arch="$deb_arch" -v version="$older" -v sum="$(sha256sum "$scratch"/older/debs/*.deb | cut -c1-64)" '
+        $1 == arch && $2 ~ /^libc6-dev:/ { $3 = version; $6 = sum } { print }' "$made/cmake/release-lock.txt" \
+        >"$scratch/older/cmake/release-lock.txt"
+    if ! "$scratch/older/tools/make-sysroot" "$deb_arch" "$scratch/sysroot" >sysroot.log 2>&1 ||
         ! sysroot_packages "$scratch/sysroot" package version source source-version |
         grep -qxF "libc6-dev:$deb_arch	$older	glibc	$older"; then
         fault "make-sysroot did not take libc6-dev:$deb_arch $older: $(cat sysroot.log "$scratch/sysroot"/*.txt)"
     else
-        echo "make-sysroot took libc6-dev:$deb_arch $older, which apt offers beside a newer revision"
+        echo "make-sysroot took libc6-dev:$deb_arch $older, as the lock named it, beside a newer revision"
     fi
     break
 done < <(release_targets linux target deb-arch)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The release check "refusals": the release refuses what it must (a changed work tree, a bad key, a
-# failed target), leaving no dist/.
+# failed target, a lock whose packages cannot be had as it names them), leaving no dist/.
 # shellcheck source=tests/checks/release/lib.bash
 . "$(dirname "$0")/lib.bash"
 work_tree_copy "$top" "$made"
@@ -104,4 +104,38 @@ kill -TERM "$runner"
 if wait "$runner"; then fault "the interrupted release exited with status 0"; fi
 left=$(git -C "$made" status --porcelain --ignored --untracked-files=all && ls -A "$scratch/interrupted")
 [ -z "$left" ] || fault "an interrupted release left files behind: $left"
+# The C libraries are the lock's alone: a revision asked for otherwise is refused, before anything is made.
+if release "$made" LETTER_CODES_SYSROOT_VERSIONS=libc6-dev:amd64=2.41-1 || ! grep -q 'is retired' "$made.log" ||
+    grep -q 'built, tested' "$made.log"; then
+    fault "LETTER_CODES_SYSROOT_VERSIONS was not refused as retired: $(cat "$made.log")"
+fi
+# A lock naming a revision that the archive lacks (one processor's libc6, its version given a suffix), and a
+# package that the archive gives as another file than the lock names (another processor's libc6-dev, its
+# SHA-256 all zeros), stops the release, naming each, and leaves no dist/. Neither changes what NEWS.md is
+# to say.
+# relock DEB-ARCH PACKAGE OLD NEW: in the lock of the copy, OLD, a column of DEB-ARCH's row of PACKAGE, is NEW.
+relock() {
+    awk -v arch="$1" -v package="$2" -v old="$3" -v new="$4" '$1 == arch && $2 == package {
+        i = index($0, " " old " "); $0 = substr($0, 1, i) new substr($0, i + 1 + length(old)) } { print }' \
+        "$made/cmake/release-lock.txt" >"$scratch/lock" && mv "$scratch/lock" "$made/cmake/release-lock.txt"
+}
+IFS=$'\t' read -r lacking_arch lacking lacking_version < <(release_lock "" deb-arch package version |
+    awk -F'\t' '$2 ~ /^libc6:/ { print; exit }')
+IFS=$'\t' read -r other_arch other other_version other_sum < <(release_lock "" deb-arch package version sha256 |
+    awk -F'\t' -v arch="$lacking_arch" '$1 != arch && $2 ~ /^libc6-dev:/ { print; exit }')
+relock "$lacking_arch" "$lacking" "$lacking_version" "$lacking_version~lacking"
+relock "$other_arch" "$other" "$other_sum" "$(printf '0%.0s' $(seq 64))"
+git -C "$made" diff --stat
+GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost GIT_COMMITTER_NAME=letter-codes \
+    GIT_COMMITTER_EMAIL=letter-codes@localhost git -C "$made" commit -q -am "a lock the archive does not give"
+mkdir -p "$made/dist"
+touch "$made/dist/earlier"
+if release "$made" || [ -n "$(ls -A "$made/dist" 2>/dev/null)" ] ||
+    ! grep -qF "does not offer $lacking $lacking_version~lacking, which cmake/release-lock.txt names" "$made.log" ||
+    ! grep -qF "$other $other_version is not the file cmake/release-lock.txt names" "$made.log"; then
+    fault "a lock naming $lacking $lacking_version~lacking, which the archive lacks, and $other $other_version" \
+        "with another SHA-256 did not stop the release, naming both, leaving no dist/: $(cat "$made.log")"
+fi
+cp "$made.log" lock.log
+git -C "$made" reset -q --hard HEAD~1
 finish
