@@ -142,8 +142,7 @@ grep -qxF "$lock_line" "$dist/$name.buildinfo" || fault "the build record does n
 relocked=$scratch/relocked
 rm -rf "$relocked" && cp -r "$dist" "$relocked"
 sed -i 's/^\(Sysroot-Lock: .*sha256 \)[0-9a-f]*/\1'"$(printf '0%.0s' $(seq 64))"'/' "$relocked/$name.buildinfo"
-(cd "$relocked" && sha256sum "$name.buildinfo" >"$name.buildinfo.sha256" &&
-    find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\0' | sort -z | xargs -0 sha256sum -- >SHA256SUMS)
+summed "$relocked"
 if rebuild "$relocked" || ! grep -q "lock is cmake/release-lock.txt (sha256 .*), not the record's" "$relocked.log" ||
     grep -q 'making the release' "$relocked.log"; then
     fault "a record naming another lock than its commit's was not refused before the build: $(cat "$relocked.log")"
