@@ -10,6 +10,7 @@
 #   lint.bash python SOURCE             every Python file of the work tree, through pyflakes
 #   lint.bash jq SOURCE                 every jq program of the work tree compiles
 #   lint.bash readme-downloads SOURCE   README's download table names each target's files
+#   lint.bash code-map SOURCE           MAINTAINING.md's map of the code names every tracked file
 set -euo pipefail
 check=$1 src=$2
 me=$check
@@ -141,6 +142,17 @@ news_agrees() {
     return 1
 }
 
+# map_names_files SOURCE MAINTAINING: MAINTAINING's map of the code names every file of SOURCE's work tree (awk
+# program code-map.awk); else it names those it lacks.
+map_names_files() {
+    local unnamed
+    unnamed=$(git -C "$1" ls-files --cached --others --exclude-standard |
+        awk -f "$src/tests/checks/lint/code-map.awk" - "$2") || return
+    [ -z "$unnamed" ] && return
+    echo "$2: the map of the code does not name: $(paste -sd' ' <<<"$unnamed")" >&2
+    return 1
+}
+
 case $check in
 manual-page)
     page_reads_well "$3"
@@ -199,6 +211,16 @@ jq)
     git -C fault init -q
     printf '# A filter whose parenthesis is not closed.\n[.[] | select(.kind == $kind)\n' >fault/fault.jq
     ! lint_jq fault 2>/dev/null || die "a jq program that does not compile, fault/fault.jq, passed"
+    ;;
+code-map)
+    map_names_files "$src" "$src/MAINTAINING.md"
+    # The map without main.cpp's line, and with the name of the tests' CMakeLists.txt shortened to one that three
+    # files share.
+    sed -e '/^- `main\.cpp`/d' -e 's/^- `tests\/CMakeLists\.txt`/- `CMakeLists.txt`/' "$src/MAINTAINING.md" >MAINTAINING.md
+    unnamed=$(map_names_files "$src" MAINTAINING.md 2>&1) && die "a map without main.cpp passed"
+    if ! grep -q ' main\.cpp' <<<"$unnamed" || ! grep -q ' tests/CMakeLists\.txt' <<<"$unnamed"; then
+        die "a map without main.cpp and tests/CMakeLists.txt did not name both as missing: $unnamed"
+    fi
     ;;
 readme-downloads)
     downloads_agree "$src/README.md"
