@@ -371,3 +371,25 @@ news_names_lock() {
     done
     return "$status"
 }
+
+# with_commit_id ARCHIVE ID: git archive's tar ARCHIVE with ID, of the same length, in place of the commit id
+# that it names (make-release names so the release's commit in an archive of a commit of the same tree made
+# for another date). That id is the value of the "comment" record of the pax global header, the first member: a
+# 512-byte header whose size field (12 octal digits at byte 124) gives the length of the records after it, each
+# "LENGTH KEY=VALUE" and a line end.
+with_commit_id() {
+    local size records id before at
+    [ "$(dd if="$1" bs=1 skip=156 count=1 status=none)" = g ] ||
+        { echo "$1 starts with no pax global header" >&2; return 1; }
+    size=$((8#$(dd if="$1" bs=1 skip=124 count=12 status=none | tr -d '\0 ')))
+    # (An end mark kept, as $(...) would drop the last record's line end.)
+    records=$(dd if="$1" bs=1 skip=512 count="$size" status=none && echo .)
+    id=$(git get-tar-commit-id <"$1")
+    if [[ $records != *" comment=$id"$'\n'* ]] || [ "${#2}" != "${#id}" ]; then
+        echo "$1's header holds no commit id of the length of $2" >&2
+        return 1
+    fi
+    before="${records%%" comment=$id"$'\n'*} comment="
+    at=$((512 + ${#before}))
+    { head -c "$at" "$1" && printf %s "$2" && tail -c +$((at + ${#id} + 1)) "$1"; }
+}
