@@ -3,13 +3,12 @@
 # a release, how strong a key and a signature must be (as Debian 13's apt and dnf want them), the .rpm
 # signatures, and the check of a signature against the listed keys alone.
 
-# release_keys: the fingerprints that may sign a release, upper case, one a line: the first column of
-# release-keys.txt below its header line, or of the file that LETTER_CODES_RELEASE_KEYS names (the checks'
-# throwaway keys).
+# release_keys: the fingerprints that may sign a release, upper case, one a line: the fingerprint column of
+# release-keys.txt, or of the file that LETTER_CODES_RELEASE_KEYS names (the checks' throwaway keys).
 release_keys() {
     local list=${LETTER_CODES_RELEASE_KEYS:-$letter_codes_top/release-keys.txt}
     [ -f "$list" ] || die "no list of release keys at $list"
-    tr -d '\r' <"$list" | awk 'NR > 1 && NF { print toupper($1) }'
+    table_columns "$list" fingerprint | awk 'NF { print toupper($1) }'
 }
 
 # listed_key FINGERPRINT: FINGERPRINT is one of release_keys, else says which file lists the keys, and fails.

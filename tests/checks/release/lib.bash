@@ -182,7 +182,7 @@ listing() { bash "$here/list-release.bash" "$@"; }
 # listed_keys FINGERPRINT...: the list of release keys (LETTER_CODES_RELEASE_KEYS) that names these alone, a
 # file that every user may read.
 listed_keys() {
-    { echo "fingerprint holder" && printf '%s check\n' "$@"; } >"$scratch/release-keys.txt"
+    { printf 'fingerprint\tholder\n' && printf '%s\tcheck\n' "$@"; } >"$scratch/release-keys.txt"
     chmod 644 "$scratch/release-keys.txt"
     echo "$scratch/release-keys.txt"
 }
