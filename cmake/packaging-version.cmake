@@ -9,13 +9,18 @@
 # letter_codes_package_version(NEWS VERSION REVISION_VARIABLE RELEASE_VARIABLE): REVISION_VARIABLE is the
 # revision (1 for the release of VERSION itself), RELEASE_VARIABLE VERSION or VERSION-REVISION.
 #
+# letter_codes_news_dates(NEWS NEWEST_VARIABLE EARLIER_VARIABLE): NEWEST_VARIABLE is the DATE of NEWS's newest
+# heading, EARLIER_VARIABLE that of the heading below it (empty where there is none): the days that a release,
+# or a package revision, is to be dated after (tools/make-release, tools/make-revision). A heading of the two
+# whose DATE is not YYYY-MM-DD is refused, naming it.
+#
 # letter_codes_project_version(CMAKELISTS VARIABLE): VARIABLE is the VERSION of project(letter-codes ...) in
 # CMAKELISTS, read as text, for a script that runs no project().
 #
 # As a script:
 #   cmake -D LETTER_CODES_CMAKELISTS=FILE [-D LETTER_CODES_NEWS=FILE] -P cmake/packaging-version.cmake
-# prints "version=VERSION" and, given NEWS, "revision=REVISION" and "release=VERSION[-REVISION]", one a line,
-# or fails with the reason.
+# prints "version=VERSION" and, given NEWS, "revision=REVISION", "release=VERSION[-REVISION]",
+# "newest_date=DATE" and "earlier_date=DATE" (or "earlier_date=" alone), one a line, or fails with the reason.
 
 function(letter_codes_package_version news version revision_variable release_variable)
     file(STRINGS "${news}" heading REGEX "^## " LIMIT_COUNT 1)
@@ -36,6 +41,29 @@ function(letter_codes_package_version news version revision_variable release_var
     set(${release_variable} "${release}" PARENT_SCOPE)
 endfunction()
 
+function(letter_codes_news_dates news newest_variable earlier_variable)
+    file(STRINGS "${news}" headings REGEX "^## " LIMIT_COUNT 2)
+    set(dates "")
+    foreach(heading IN LISTS headings)
+        string(REGEX REPLACE "\r$" "" heading "${heading}")
+        if(NOT heading MATCHES "^## [^ ]+ \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+            message(FATAL_ERROR "letter-codes: ${news}'s heading \"${heading}\" is not \"## RELEASE (YYYY-MM-DD)\".")
+        endif()
+        list(APPEND dates "${CMAKE_MATCH_1}")
+    endforeach()
+    list(LENGTH dates count)
+    if(count EQUAL 0)
+        message(FATAL_ERROR "letter-codes: ${news} has no heading \"## RELEASE (YYYY-MM-DD)\".")
+    endif()
+    list(GET dates 0 newest)
+    set(earlier "")
+    if(count EQUAL 2)
+        list(GET dates 1 earlier)
+    endif()
+    set(${newest_variable} "${newest}" PARENT_SCOPE)
+    set(${earlier_variable} "${earlier}" PARENT_SCOPE)
+endfunction()
+
 function(letter_codes_project_version cmakelists variable)
     file(READ "${cmakelists}" text)
     if(NOT text MATCHES "\nproject\\(letter-codes[ \r\n]([^)]*[ \r\n])?VERSION[ \r\n]+([0-9.]+)")
@@ -49,7 +77,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     set(facts "version=${version}")
     if(DEFINED LETTER_CODES_NEWS)
         letter_codes_package_version("${LETTER_CODES_NEWS}" "${version}" revision release)
-        string(APPEND facts "\nrevision=${revision}\nrelease=${release}")
+        letter_codes_news_dates("${LETTER_CODES_NEWS}" newest_date earlier_date)
+        string(APPEND facts "\nrevision=${revision}\nrelease=${release}\nnewest_date=${newest_date}\nearlier_date=${earlier_date}")
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${facts}")
 endif()
