@@ -34,14 +34,16 @@ failed_command() {
     echo "${me:-letter-codes}: line $2: $3: $(ended "$1")" >&2
 }
 
-# table_rows TABLE PATTERN COLUMN...: the named columns (as the first line of TABLE, a file of cmake/, that is
-# no comment names them) of each row whose first column is all of PATTERN, an awk pattern, separated by tabs.
-# The table's columns are separated by spaces; the last is the rest of the line, spaces and all.
-# A column that the table does not have is named on stderr, and no row is printed.
+# table_rows TABLE PATTERN COLUMN...: the named columns (as the first line of TABLE, a file of cmake/, or any
+# file given by its absolute path, that is no comment names them) of each row whose first column is all of
+# PATTERN, an awk pattern, separated by tabs. The table's columns are separated by spaces; the last is the rest
+# of the line, spaces and all. A column that the table does not have is named on stderr, and no row is printed.
 table_rows() {
-    local table=$1 pattern=$2 rows
+    local table=$1 pattern=$2 rows file
     shift 2
-    rows=$(tr -d '\r' <"$letter_codes_top/cmake/$table" | awk -v table="cmake/$table" -v pattern="^($pattern)$" \
+    file=$letter_codes_top/cmake/$table
+    if [[ $table = /* ]]; then file=$table; else table=cmake/$table; fi
+    rows=$(tr -d '\r' <"$file" | awk -v table="$table" -v pattern="^($pattern)$" \
         -v wanted="$*" '
         /^#/ || /^ *$/ { next }
         !columns {
@@ -124,10 +126,11 @@ project_version() {
 }
 
 # release_versions [CMAKELISTS NEWS]: sets the caller's version (project()'s), revision (1, or REVISION of a
-# package revision) and release (VERSION, or VERSION-REVISION, as the release's files are named) from
+# package revision), release (VERSION, or VERSION-REVISION, as the release's files are named), newest_date (the
+# DATE of NEWS's newest heading) and earlier_date (that of the heading below it, empty where there is none) from
 # CMAKELISTS and NEWS, by default letter-codes' CMakeLists.txt and NEWS.md, by cmake/packaging-version.cmake's
-# rule, which the configure applies too. A NEWS whose newest heading is not for project()'s version stops the
-# caller, naming the heading.
+# rule, which the configure applies too. A NEWS whose newest heading is not for project()'s version, or whose
+# two newest headings are not dated YYYY-MM-DD, stops the caller, naming the heading.
 # shellcheck disable=SC2034
 release_versions() {
     local facts
@@ -137,6 +140,8 @@ release_versions() {
     version=$(sed -n 's/^version=//p' <<<"$facts")
     revision=$(sed -n 's/^revision=//p' <<<"$facts")
     release=$(sed -n 's/^release=//p' <<<"$facts")
+    newest_date=$(sed -n 's/^newest_date=//p' <<<"$facts")
+    earlier_date=$(sed -n 's/^earlier_date=//p' <<<"$facts")
 }
 
 # project_homepage [FILE]: the HOMEPAGE_URL in project() of FILE, by default letter-codes' CMakeLists.txt.
@@ -333,12 +338,14 @@ archive_differences() {
 # news_names_lock [NEWS]: the newest entry of NEWS (by default letter-codes' NEWS.md) says which C library each
 # processor links, as cmake/release-lock.txt gives it: it names each glibc revision of the lock, each processor
 # that takes Debian 12's (or any but Debian 13's) with that Debian release, and no glibc revision that no
-# processor links (but where a reason for falling back names it). Else each statement missing or wrong is
-# named on stderr, and the status is 1.
+# processor links (but where a reason for falling back names it, or a change names it as the one linked before,
+# "OLD → NEW"). Else each statement missing or wrong is named on stderr, and the status is 1.
 news_names_lock() {
     local entry status=0 target arch processor revision number why
     local -A named=() locked=()
-    entry=$(tr -d '\r' <"${1:-$letter_codes_top/NEWS.md}" | awk '/^## / { if (seen++) exit } seen')
+    # (A revision followed by " → ", which a line may end with, is the one linked before.)
+    entry=$(tr -d '\r' <"${1:-$letter_codes_top/NEWS.md}" | awk '/^## / { if (seen++) exit } seen' |
+        sed -z 's/[^ \n]* →\( \|\n\)/→\1/g')
     # revisions: each revision on stdin as glibc's are written (2.41-12+deb13u6, 2.36-8), not within a longer one.
     revisions() { grep -oP '(?<![0-9A-Za-z.+~-])[0-9]+\.[0-9]+-[0-9]+(\+deb[0-9]+u[0-9]+)?(?![0-9A-Za-z.+~])' || true; }
     while read -r revision; do
