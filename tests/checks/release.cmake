@@ -3,8 +3,8 @@
 # makes a release that others read (a CTest fixture, so that each of them,
 # run alone, makes it first), "rebuild" among them, which makes it again
 # from its record, "msi", which installs its .msi under Wine, and "signed",
-# which makes it again with its Windows files signed; "lookups" tries the shared lookups on tables of cases;
-# the last four make their own.
+# which makes it again with its Windows files signed; "lookups" tries the shared lookups on tables of cases,
+# "revisions" what a package revision reads and writes; the last four make their own.
 set(emulators "")
 foreach(target IN LISTS letter_codes_targets)
     if(target MATCHES "^linux-")
@@ -26,7 +26,7 @@ foreach(check IN ITEMS listing files packages apt provenance rebuild msi signed)
         "${CMAKE_COMMAND}" "${letter_codes_checks_dir}/release-make")
     set_tests_properties(letter-codes-release-${check} PROPERTIES FIXTURES_REQUIRED letter-codes-release)
 endforeach()
-foreach(check IN ITEMS lookups refusals reproducible cpack repositories)
+foreach(check IN ITEMS lookups revisions refusals reproducible cpack repositories)
     letter_codes_add_check(release-${check} release ${letter_codes_no_flags} bash "${release_checks}/${check}.bash"
         "${CMAKE_COMMAND}")
 endforeach()
