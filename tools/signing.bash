@@ -120,6 +120,35 @@ rpm_sign() {
         --addsign "$@" </dev/null >/dev/null 2>&1
 }
 
+# release_rpms_signed GPG-HOME RPM...: each RPM of a release (a binary or the source rpm) carries its own
+# signature by LETTER_CODES_SIGNING_KEY, by the gpg of the home GPG-HOME (rpm_sign), checked with rpm -K
+# (rpm_signed); else it stops. Without a key, in a rebuild (tools/rebuild-release), an RPM whose bytes but its
+# signature are those of the published one of its name in LETTER_CODES_SIGNED_RPMS (a published release's
+# folder: at its top, or in its rpm/) is replaced by that one, signature and all.
+release_rpms_signed() {
+    local gpg_home=$1 rpm published key
+    shift
+    if [ -n "${LETTER_CODES_SIGNING_KEY:-}" ]; then
+        rpm_sign "$gpg_home" "$LETTER_CODES_SIGNING_KEY" "$@" ||
+            die "rpmsign could not sign the .rpms with LETTER_CODES_SIGNING_KEY, $LETTER_CODES_SIGNING_KEY"
+        key=$(mktemp)
+        HOME=$gpg_home gpg --batch --armor --export "$LETTER_CODES_SIGNING_KEY" >"$key"
+        rpm_signed "$key" "$@" || { rm -f "$key"; die "an .rpm was not signed (above)"; }
+        rm -f "$key"
+    elif [ -n "${LETTER_CODES_SIGNED_RPMS:-}" ]; then
+        for rpm in "$@"; do
+            for published in "$LETTER_CODES_SIGNED_RPMS/${rpm##*/}" "$LETTER_CODES_SIGNED_RPMS/rpm/${rpm##*/}"; do
+                if [ -f "$published" ] && cmp -s <(rpm_unsigned_part "$rpm") <(rpm_unsigned_part "$published"); then
+                    cp "$published" "$rpm"
+                    echo "${me:-letter-codes}: ${rpm##*/} has the published one's signature, all its other bytes" \
+                        "being the same"
+                    break
+                fi
+            done
+        done
+    fi
+}
+
 # rpm_unsigned_part RPM: RPM but its signature header, which alone signing changes: its lead (96 bytes)
 # followed by the header and payload that come after the signature header (16 bytes, 16 for each entry, then
 # its data, padded to 8 bytes).
@@ -193,4 +222,48 @@ sign_repositories() {
 summed_files() {
     (cd "$1" && find . -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc ! -name InRelease ! -name Release.gpg \
         ! -name repomd.xml.asc ! -path ./apt/dists/stable/Release -printf '%P\n') | LC_ALL=C sort
+}
+
+# published_release_checked DIST [UNSIGNED]: DIST is a release as published (tools/rebuild-release and
+# tools/publish-release read it so): every file but the signatures and apt's Release is listed in SHA256SUMS,
+# with its checksum; SHA256SUMS.asc, the repositories' signatures and each .rpm's are good ones by a key that
+# release-keys.txt lists, and the key files beside the repositories hold such keys alone; else names the first
+# that is not, and stops. Where UNSIGNED is not empty (tools/rebuild-release --unsigned), a release with no
+# signature at all is taken.
+published_release_checked() {
+    local published=$1 unsigned=${2:-} keys file signature unlisted wrong
+    [ -f "$published/SHA256SUMS" ] || die "$published holds no SHA256SUMS"
+    unlisted=$(summed_files "$published" | comm -23 - <(cut -d' ' -f3- "$published/SHA256SUMS" | sort))
+    if wrong=$(cd "$published" && sha256sum --quiet --strict -c SHA256SUMS 2>&1); then
+        wrong=''
+    else
+        wrong=${wrong:-sha256sum -c SHA256SUMS failed}
+    fi
+    if [ -n "$unlisted" ] || [ -n "$wrong" ]; then
+        [ -z "$unlisted" ] || while read -r file; do echo "not in SHA256SUMS: $file"; done <<<"$unlisted" >&2
+        [ -z "$wrong" ] || echo "$wrong" >&2
+        die "the files of $published are not those its SHA256SUMS lists (above)"
+    fi
+    if [ -n "$unsigned" ] && [ ! -e "$published/SHA256SUMS.asc" ] && [ ! -e "$published/apt/dists/stable/InRelease" ]; then
+        echo "$me: $published is unsigned, as --unsigned says: no signature is checked"
+        echo "$me: every file of $published is as SHA256SUMS lists"
+        return
+    fi
+    [ -f "$published/SHA256SUMS.asc" ] || die "$published holds no SHA256SUMS.asc, the maintainers' signature"
+    keys=$(mktemp)
+    for file in apt/letter-codes.asc rpm/letter-codes.asc; do
+        listed_keyring "$published/$file" "$keys" || die "$file is not the listed release key (above)"
+    done
+    for signature in SHA256SUMS.asc apt/dists/stable/Release.gpg rpm/repodata/repomd.xml.asc; do
+        [ -f "$published/$signature" ] || die "$published holds no $signature"
+        verified_by "$keys" "$published/$signature" "$published/${signature%.*}" ||
+            die "$signature is no good signature by a listed key (above)"
+    done
+    [ -f "$published/apt/dists/stable/InRelease" ] || die "$published holds no apt/dists/stable/InRelease"
+    verified_by "$keys" "$published/apt/dists/stable/InRelease" || die "InRelease is no good signature by a listed key (above)"
+    rpm_signed "$published/rpm/letter-codes.asc" "$published"/*.rpm "$published"/rpm/*.rpm ||
+        die "an .rpm is not signed by a listed key (above)"
+    rm -f "$keys"
+    echo "$me: SHA256SUMS, the repositories and the .rpms are signed by the listed key $(key_file_keys "$published/apt/letter-codes.asc" | paste -sd' ')"
+    echo "$me: every file of $published is as SHA256SUMS lists"
 }

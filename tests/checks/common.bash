@@ -17,3 +17,22 @@ elf_fact() {
     awk -v name="$2" 'index($0, name ": ") == 1 { print substr($0, length(name) + 3); found = 1 }
         END { if (!found) { print "elf-facts.sh names no fact " name > "/dev/stderr"; exit 1 } }' <<<"$facts"
 }
+
+# fedora_rpm_macros CMAKE CTEST SKIP-IS-FAILURE: sets the caller's fedora_macros, rpmbuild's options that build
+# an rpm build file of PACKAGING.md's steps here: Debian's rpm has none of Fedora's CMake macros, so they are
+# defined as Fedora's do what they do, with CMAKE and CTEST, and LETTER_CODES_SKIP_IS_FAILURE=SKIP-IS-FAILURE.
+# Build requirements are Fedora's packages, which Debian's rpm database does not hold: --nodeps. Debian 13's
+# rpm would make a debuginfo package, with elfutils that Fedora's rpm-build brings: none is made.
+# shellcheck disable=SC2034 # the caller's
+fedora_rpm_macros() {
+    local build=redhat-linux-build flags
+    # shellcheck disable=SC2016 # expanded by the shell of rpm's %build
+    flags='CFLAGS="${CFLAGS:-%{optflags}}" CXXFLAGS="${CXXFLAGS:-%{optflags}}" LDFLAGS="${LDFLAGS:-%{?build_ldflags}}"'
+    fedora_macros=(--nodeps --define "debug_package %{nil}"
+        --define "cmake $flags \"$1\" -S . -B $build -DCMAKE_INSTALL_PREFIX:PATH=%{_prefix} \
+-DCMAKE_INSTALL_DO_STRIP:BOOL=OFF -DCMAKE_VERBOSE_MAKEFILE:BOOL=ON -DBUILD_SHARED_LIBS:BOOL=ON \
+-DLETTER_CODES_SKIP_IS_FAILURE=$3"
+        --define "cmake_build \"$1\" --build $build %{?_smp_mflags}"
+        --define "cmake_install DESTDIR=\"%{buildroot}\" \"$1\" --install $build"
+        --define "ctest \"$2\" --test-dir $build --output-on-failure --force-new-ctest-process %{?_smp_mflags}")
+}

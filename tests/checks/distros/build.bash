@@ -16,8 +16,8 @@
 set -euo pipefail
 case=$1 work_tree=$2 cmake=$3 ctest=$4 skip_is_failure=${5:-OFF}
 me=distros-$case
-# shellcheck source=tools/common.bash
-. "$work_tree/tools/common.bash"
+# shellcheck source=tests/checks/common.bash
+. "$work_tree/tests/checks/common.bash"
 [ "${PWD##*/}" = "distros-$case" ] || die "run in the check's own folder, distros-$case, not in $PWD"
 find . -mindepth 1 -maxdepth 1 -exec rm -rf {} +
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS DEB_BUILD_OPTIONS DEB_BUILD_PROFILES
@@ -118,28 +118,16 @@ dpkg-buildpackage)
     ;;
 rpmbuild)
     # An rpm of the work tree as a distribution makes one: from the git archive of a copy of it, by an rpm
-    # build file whose steps and files are PACKAGING.md's. Debian's rpm has none of Fedora's CMake macros: they are
-    # defined here as Fedora's do what they do. rpmbuild takes no path with a space: it works in a scratch
-    # folder.
+    # build file whose steps and files are PACKAGING.md's, with Fedora's CMake macros (fedora_rpm_macros).
+    # rpmbuild takes no path with a space: it works in a scratch folder.
     version=$(project_version "$work_tree/CMakeLists.txt")
     work_tree_copy "$work_tree" letter-codes
     top=$(mktemp -d)
     mkdir "$top/SOURCES"
     git -C letter-codes archive --prefix="letter-codes-$version/" -o "$top/SOURCES/letter-codes-$version.tar.gz" HEAD
     "$work_tree/tools/packaging-files" rpm "$top/letter-codes.rpmbuild" "$version" 1 "letter-codes-$version.tar.gz"
-    build=redhat-linux-build
-    # shellcheck disable=SC2016 # expanded by the shell of rpm's %build
-    flags='CFLAGS="${CFLAGS:-%{optflags}}" CXXFLAGS="${CXXFLAGS:-%{optflags}}" LDFLAGS="${LDFLAGS:-%{?build_ldflags}}"'
-    # Build requirements are Fedora's packages, which Debian's rpm database does not hold: --nodeps. Debian
-    # 13's rpm would make a debuginfo package, with elfutils that Fedora's rpm-build brings: none is made.
-    rpmbuild -ba --nodeps --define "_topdir $top" --define "_tmppath $top" --define "debug_package %{nil}" \
-        --define "cmake $flags \"$cmake\" -S . -B $build -DCMAKE_INSTALL_PREFIX:PATH=%{_prefix} \
--DCMAKE_INSTALL_DO_STRIP:BOOL=OFF -DCMAKE_VERBOSE_MAKEFILE:BOOL=ON -DBUILD_SHARED_LIBS:BOOL=ON \
--DLETTER_CODES_SKIP_IS_FAILURE=$skip_is_failure" \
-        --define "cmake_build \"$cmake\" --build $build %{?_smp_mflags}" \
-        --define "cmake_install DESTDIR=\"%{buildroot}\" \"$cmake\" --install $build" \
-        --define "ctest \"$ctest\" --test-dir $build --output-on-failure --force-new-ctest-process %{?_smp_mflags}" \
-        "$top/letter-codes.rpmbuild"
+    fedora_rpm_macros "$cmake" "$ctest" "$skip_is_failure"
+    rpmbuild -ba "${fedora_macros[@]}" --define "_topdir $top" --define "_tmppath $top" "$top/letter-codes.rpmbuild"
     mv "$top"/RPMS/*/*.rpm "$top"/SRPMS/*.rpm .
     # An rpm database of its own, as this machine may have none that a user can open.
     rpm --dbpath "$top" -qlp letter-codes-"$version"-1.*.rpm
