@@ -33,12 +33,43 @@ release "$made" SOURCE_DATE_EPOCH="$released_at" "${signing[@]}" ||
 mv "$made/dist" first
 revision_command=$(markdown_command "$top/MAINTAINING.md" "## Package revisions")
 [ -n "$revision_command" ] || die "MAINTAINING.md has no command under \"## Package revisions\""
-(cd "$made" && env GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost \
-    GIT_COMMITTER_NAME=letter-codes GIT_COMMITTER_EMAIL=letter-codes@localhost SOURCE_DATE_EPOCH="$revised_at" \
-    "${signing[@]}" bash -c "$revision_command") >revision.log 2>&1 ||
-    { cat revision.log; die "$revision_command failed (above)"; }
+committer=(GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost GIT_COMMITTER_NAME=letter-codes
+    GIT_COMMITTER_EMAIL=letter-codes@localhost)
+# revise LOG EPOCH: the revision command in the copy, dated EPOCH, its output in LOG.
+revise() {
+    (cd "$made" && env "${committer[@]}" SOURCE_DATE_EPOCH="$2" "${signing[@]}" bash -c "$revision_command") >"$1" 2>&1
+}
+# A revision is made where a package that a processor links changed. The lock that the archive gives today
+# may be the one the release linked: the copy's lock is set one glibc revision back for this machine's
+# processor ("~older", which Debian's versions sort first), as the lock of a release made before that glibc
+# would be, so that the refreshed lock changes it.
+arch=$(host deb-arch)
+glibc=$(release_lock "$arch" package source-version | awk -F'\t' '$1 ~ /^libc6-dev/ { print $2; exit }')
+awk -v arch="$arch" '$1 == arch && $2 ~ /^libc6/ { $3 = $3 "~older"; $8 = $8 "~older" } { print }' \
+    "$made/cmake/release-lock.txt" >"$scratch/lock" && mv "$scratch/lock" "$made/cmake/release-lock.txt"
+env "${committer[@]}" git -C "$made" commit -q -am "the lock of a release made before glibc $glibc"
+revise revision.log "$revised_at" || { cat revision.log; die "$revision_command failed (above)"; }
 mv "$made/dist" second
-revised=$version-2 arch=$(host deb-arch)
+revised=$version-2
+# Its entry says what changed, in the project's words.
+changed=$(git -C "$made" show HEAD:cmake/release-lock.txt | awk -v arch="$arch" '$1 == arch && $2 ~ /^libc6-dev/ { print $8; exit }')
+if ! awk '/^## / { if (seen++) exit } seen' "$made/NEWS.md" | tr -s ' \n' ' ' |
+    grep -qF "Changed since the last release: glibc $glibc~older → $changed for $(host target | sed 's/^linux-//')."; then
+    fault "the revision's NEWS entry does not say that glibc $glibc~older became $changed: $(sed -n '/^## /,/^## /p' "$made/NEWS.md")"
+fi
+# The next revision, a day later, when no package changed since: refused, naming that, the lock put back, no
+# commit, nothing left in the work tree. (The lock is refreshed again a few minutes after the last: should
+# Debian publish a new glibc between the two, a revision is made, and this fails, showing its log.)
+head=$(git -C "$made" rev-parse HEAD)
+if revise unchanged.log $((revised_at + 86400)) || ! grep -q "no bundled package changed" unchanged.log ||
+    [ "$(git -C "$made" rev-parse HEAD)" != "$head" ] || [ -n "$(git -C "$made" status --porcelain --untracked-files=all)" ]
+then
+    cat unchanged.log
+    git -C "$made" status --short
+    fault "a revision where no bundled package changed was not refused, leaving the work tree as it was (above)"
+else
+    echo "refused a revision where no bundled package changed: $(grep -m 1 'no revision was made' unchanged.log)"
+fi
 for file in "letter-codes_${revised}_$arch.deb" "letter-codes-$revised.$(host rpm-arch).rpm" \
     "letter-codes-$revised-$(host target).tar.gz" "letter-codes-$revised.buildinfo" "letter-codes-$revised.spdx.json"; do
     [ -f "second/$file" ] || fault "the package revision has no $file"
@@ -68,6 +99,85 @@ GNUPGHOME=$scratch/other-gnupg gpg --armor --export "$other_key" >>foreign/apt/l
 for how in --clearsign:InRelease --detach-sign:Release.gpg; do
     GNUPGHOME=$scratch/other-gnupg gpg --batch --quiet --yes --armor --local-user "$other_key" "${how%%:*}" \
         --output "foreign/apt/dists/stable/${how#*:}" foreign/apt/dists/stable/Release
+done
+
+# Every .rpm of the rpm repositories, the source rpm among them, carries the release key's signature; one whose
+# signature is taken off does not pass.
+rpm_key_file=first/rpm/letter-codes.asc
+for dist in first second; do
+    rpm_signed "$rpm_key_file" "$dist"/rpm/*.rpm || fault "an .rpm of $dist/rpm carries no signature by the release key (above)"
+done
+cp "second/rpm/letter-codes-$revised.src.rpm" "$scratch/unsigned.src.rpm"
+rpmsign --delsign "$scratch/unsigned.src.rpm" >/dev/null 2>&1
+seen_to_fail "a source rpm without its signature" "carries no good signature" rpm_signed "$rpm_key_file" \
+    "$scratch/unsigned.src.rpm"
+# The revision's source rpm rebuilds, as a distribution would (rpmbuild --rebuild: its archive unpacked, the
+# program built and tested, packed), with Fedora's CMake macros; one whose build file unpacks the folder of
+# VERSION alone (a plain %autosetup) does not.
+# rebuilt SRPM LOG: rpmbuild --rebuild of SRPM, in a folder of its own, its output in LOG.
+rebuilt() {
+    local build=$scratch/rpm-rebuild
+    rm -rf "$build" && mkdir "$build"
+    fedora_rpm_macros "$(command -v cmake)" "$(command -v ctest)" OFF
+    HOME=$build rpmbuild --rebuild "${fedora_macros[@]}" --define "_topdir $build" --define "_tmppath $build" "$1" \
+        >"$2" 2>&1 || { tail -n 20 "$2"; return 1; }
+    ls "$build"/RPMS/*/"letter-codes-$revised".*.rpm
+}
+rebuilt "second/rpm/letter-codes-$revised.src.rpm" rpm-rebuild.log ||
+    fault "rpmbuild --rebuild of letter-codes-$revised.src.rpm failed (above)"
+mkdir -p "$scratch/plain/SOURCES"
+(cd "$scratch/plain/SOURCES" && rpm2cpio "$folder/second/rpm/letter-codes-$revised.src.rpm" | cpio -id --quiet)
+sed -i 's/^%autosetup .*/%autosetup/' "$scratch/plain/SOURCES/letter-codes.rpmbuild"
+HOME=$scratch/plain rpmbuild -bs --nodeps --define "_topdir $scratch/plain" \
+    "$scratch/plain/SOURCES/letter-codes.rpmbuild" >/dev/null
+seen_to_fail "a revision's source rpm whose build file unpacks letter-codes-$version/" \
+    "letter-codes-$version: No such file" \
+    rebuilt "$scratch/plain/SRPMS/letter-codes-$revised.src.rpm" plain-rebuild.log
+
+# Publishing (MAINTAINING.md, "Publishing a release"): the first release published at a destination of its
+# own, then the revision, each swapped in whole; a tampered revision, and one whose SHA256SUMS is signed by a
+# key that is not listed, are refused, the published tree left as it was and nothing beside it.
+# The revision with SHA256SUMS signed by a key that is not listed.
+cp -a second other-signer
+GNUPGHOME=$scratch/other-gnupg gpg --batch --quiet --yes --armor --local-user "$other_key" --detach-sign \
+    --output other-signer/SHA256SUMS.asc other-signer/SHA256SUMS
+publish_command=$(markdown_command "$top/MAINTAINING.md" "## Publishing a release")
+[ -n "$publish_command" ] || die "MAINTAINING.md has no command under \"## Publishing a release\""
+site=$scratch/site
+mkdir "$site"
+[ "$publish_command" = "tools/publish-release dist DESTINATION" ] ||
+    die "MAINTAINING.md's command under \"## Publishing a release\" is not tools/publish-release dist DESTINATION"
+# publish DIST LOG: that command, publishing DIST at site/letter-codes, its output in LOG.
+publish() { env "${signing[@]}" "$top/tools/publish-release" "$folder/$1" "$site/letter-codes" >"$2" 2>&1; }
+# published_as DIST: site/letter-codes is a link to the one folder beside it, which holds DIST's files alone,
+# each the same.
+published_as() {
+    [ -L "$site/letter-codes" ] || { echo "site/letter-codes is no link"; return 1; }
+    [ "$(find "$site" -mindepth 1 -maxdepth 1 ! -name letter-codes | wc -l)" = 1 ] ||
+        { echo "site holds other trees: $(ls -A "$site")"; return 1; }
+    diff -r --no-dereference "$folder/$1" "$site/letter-codes/"
+}
+for dist in first second; do
+    if publish "$dist" "publish-$dist.log" && published_as "$dist"; then
+        echo "published $dist: $(tail -n 1 "publish-$dist.log")"
+    else
+        cat "publish-$dist.log"
+        fault "$dist was not published whole at site/letter-codes (above)"
+    fi
+    [ "$dist" = second ] && continue
+    # "DIST WHAT-THE-REFUSAL-SAYS"
+    while read -r refused says; do
+        if publish "$refused" "publish-$refused.log" || ! grep -q -e "$says" "publish-$refused.log" ||
+            ! published_as first; then
+            cat "publish-$refused.log"
+            fault "the $refused revision was not refused, saying $says, leaving the first release as it was (above)"
+        else
+            echo "refused to publish the $refused revision: $(grep -m 1 -e "$says" "publish-$refused.log")"
+        fi
+    done <<'CASES'
+tampered are not those its SHA256SUMS lists
+other-signer SHA256SUMS.asc is no good signature by a listed key
+CASES
 done
 
 # The revision signed again as if a week and a day ago: its Valid-Until is past.
