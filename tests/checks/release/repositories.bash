@@ -4,6 +4,8 @@
 # dnf read them.
 # shellcheck source=tests/checks/release/lib.bash
 . "$(dirname "$0")/lib.bash"
+# shellcheck source=tools/signing.bash
+. "$top/tools/signing.bash"
 # Debian's roots are made by debootstrap, and entered by chroot, as root.
 [ "$(id -u)" = 0 ] || { echo "skipped: debootstrap and chroot need root"; exit 77; }
 homepage=$(project_homepage "$top/CMakeLists.txt")
@@ -131,7 +133,7 @@ sed -i 's/^%autosetup .*/%autosetup/' "$scratch/plain/SOURCES/letter-codes.rpmbu
 HOME=$scratch/plain rpmbuild -bs --nodeps --define "_topdir $scratch/plain" \
     "$scratch/plain/SOURCES/letter-codes.rpmbuild" >/dev/null
 seen_to_fail "a revision's source rpm whose build file unpacks letter-codes-$version/" \
-    "letter-codes-$version: No such file" \
+    "cd to letter-codes-$version\$\|letter-codes-$version: No such file" \
     rebuilt "$scratch/plain/SRPMS/letter-codes-$revised.src.rpm" plain-rebuild.log
 
 # Publishing (MAINTAINING.md, "Publishing a release"): the first release published at a destination of its
