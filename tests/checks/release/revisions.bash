@@ -45,6 +45,15 @@ awk -v arch="$host_arch" '$1 == arch && $2 ~ /^libc6/ { $3 = $3 "~older"; $8 = $
     { print }' "$lock" >"$scratch/older-host"
 awk '$1 != "source" && $1 != "deb-arch" && $2 ~ /^libc6/ && !/^#/ { $3 = $3 "~older"; $8 = $8 "~older" } { print }' \
     "$lock" >"$scratch/older-all"
+# The processors that link glibc $glibc, "x86_64, aarch64 and i686".
+sharing=$(release_targets linux target deb-arch | while IFS=$'\t' read -r target arch; do
+    release_lock "$arch" package source-version | awk -F'\t' -v glibc="$glibc" -v processor="${target#linux-}" \
+        '$1 ~ /^libc6-dev/ { if ($2 == glibc) print processor; exit }'
+done | sed '$!s/$/,/' | paste -sd' ' | sed 's/,\([^,]*\)$/ and\1/')
+# The Linux headers one revision older for this machine's processor.
+awk -v arch="$host_arch" '$1 == arch && $2 ~ /^linux-libc-dev/ { $3 = $3 "~older"; $8 = $8 "~older" } { print }' \
+    "$lock" >"$scratch/older-headers"
+headers=$(release_lock "$host_arch" package source-version | awk -F'\t' '$1 ~ /^linux-libc-dev/ { print $2; exit }')
 # The same packages at the same versions, other files (their SHA-256s all zeros).
 awk '$1 != "deb-arch" && !/^#/ { $6 = "0000000000000000000000000000000000000000000000000000000000000000" } { print }' \
     "$lock" >"$scratch/other-files"
@@ -62,7 +71,8 @@ done <<CASES
 lock lock 3 no bundled package changed
 other-files lock 3 no bundled package changed
 older-host lock 0 Changed since the last release: glibc $glibc~older → $glibc for ${host_target#linux-}.
-older-all lock 0 → $glibc for
+older-all lock 0 glibc $glibc~older → $glibc for $sharing;
+older-headers lock 0 Changed since the last release: the Linux headers $headers~older → $headers for ${host_target#linux-}.
 CASES
 # The entry of every processor's change says why each that falls back does so, and nothing of the lock's tool texts: the
 # reasons for falling back are in users' words.
