@@ -44,26 +44,28 @@ table_rows() {
     file=$letter_codes_top/cmake/$table
     if [[ $table = /* ]]; then file=$table; else table=cmake/$table; fi
     rows=$(tr -d '\r' <"$file" | awk -v table="$table" -v pattern="^($pattern)$" \
-        -v wanted="$*" '
-        /^#/ || /^ *$/ { next }
-        !columns {
-            columns = NF
-            for (i = 1; i <= NF; i++) index_of[$i] = i
-            count = split(wanted, names, " ")
-            for (j = 1; j <= count; j++)
-                if (!(names[j] in index_of)) { print table " has no column " names[j]; exit 2 }
-            next
-        }
-        $1 !~ pattern { next }
-        {
-            rest = $0
-            for (i = 1; i < columns; i++) { field[i] = $i; sub(/^ *[^ ]+ +/, "", rest) }
-            field[columns] = rest
-            line = ""
-            for (j = 1; j <= count; j++) line = line (j > 1 ? "\t" : "") field[index_of[names[j]]]
-            print line
-        }') || die "$rows"
+        -v wanted="$*" -f "$letter_codes_top/tools/table-rows.awk") || die "$rows"
     [ -z "$rows" ] || printf '%s\n' "$rows"
+}
+
+# elf_facts PROGRAM: the facts of the ELF program PROGRAM, "NAME: VALUE" a line, as cmake/elf-facts.cmake (the
+# one reader of ELF programs, which the build's static-pie test uses too) names and reads them; fails, with
+# readelf's message, where PROGRAM is no ELF program.
+elf_facts() { cmake -DPROGRAM="$1" -P "$letter_codes_top/cmake/elf-facts.cmake"; }
+
+# elf_fact PROGRAM NAME: the fact NAME (machine, class, byte-order, type, linkage, interpreter, needed, relro,
+# bind-now, stack, properties, symbols) of the ELF program PROGRAM, as elf_facts reads it.
+elf_fact() {
+    local facts
+    facts=$(elf_facts "$1" 2>&1) || { echo "$facts" >&2 && return 1; }
+    fact_value "$2" <<<"$facts"
+}
+
+# fact_value NAME: the value of the line "NAME: VALUE" on stdin, elf_facts' output; fails, naming NAME, where
+# there is none.
+fact_value() {
+    awk -v name="$1" 'index($0, name ": ") == 1 { print substr($0, length(name) + 3); found = 1 }
+        END { if (!found) { print "elf-facts.cmake names no fact " name > "/dev/stderr"; exit 1 } }'
 }
 
 # release_targets SYSTEM COLUMN...: the named columns of cmake/release-targets.txt of each row for SYSTEM
@@ -299,19 +301,7 @@ apt_version() {
     local which=$1 package=$2
     shift 2
     [ $# -gt 0 ] || set -- apt-cache
-    "$@" policy "$package" 2>/dev/null | awk -v which="$which" '
-        /^  Candidate: / { candidate = $2 }
-        # The version table, newest first: " *** VERSION PRIORITY" (the one installed) or "     VERSION PRIORITY",
-        # each followed by the indexes that hold it, "        PRIORITY WHERE...".
-        /^ (\*\*\*|   ) [^ ]+ -?[0-9]+$/ { version[++count] = $(NF - 1); next }
-        count && /^        / && $2 != "/var/lib/dpkg/status" { offered[count] = 1 }
-        END {
-            for (i = 1; i <= count; i++) {
-                if (offered[i] && (which == "candidate" && version[i] == candidate || which == "=" version[i] ||
-                    which == "older" && past)) { print version[i]; exit }
-                if (version[i] == candidate) past = 1
-            }
-        }'
+    "$@" policy "$package" 2>/dev/null | awk -v which="$which" -f "$letter_codes_top/tools/apt-version.awk"
 }
 
 # executable_mark FILE: "x" where FILE may be run, else nothing.

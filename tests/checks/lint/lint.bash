@@ -9,6 +9,7 @@
 #                                       NEWS.md names the C libraries of the lock
 #   lint.bash python SOURCE             every Python file of the work tree, through pyflakes
 #   lint.bash jq SOURCE                 every jq program of the work tree compiles
+#   lint.bash awk SOURCE                every awk program of the work tree compiles, under mawk and gawk
 #   lint.bash readme-downloads SOURCE   README's download table names each target's files
 #   lint.bash code-map SOURCE           MAINTAINING.md's map of the code names every tracked file
 set -euo pipefail
@@ -80,6 +81,19 @@ lint_jq() {
         cat jq.err >&2
         status=1
     done < <(cd "$1" && tracked_files .jq)
+    return "$status"
+}
+
+# lint_awk FOLDER: each awk program (FILE.awk) compiles under mawk, Debian's awk, and under gawk where it is
+# installed; each is parsed, not run (mawk -W dump, gawk --pretty-print), as most need their caller's -v.
+lint_awk() {
+    local file status=0
+    while IFS= read -r -d '' file; do
+        mawk -W dump -f "$1/$file" >/dev/null 2>awk.err ||
+            { echo "$file does not compile under mawk:" >&2 && cat awk.err >&2 && status=1; }
+        ! command -v gawk >/dev/null || gawk --pretty-print=/dev/null -f "$1/$file" 2>awk.err ||
+            { echo "$file does not compile under gawk:" >&2 && cat awk.err >&2 && status=1; }
+    done < <(cd "$1" && tracked_files .awk)
     return "$status"
 }
 
@@ -211,6 +225,13 @@ jq)
     git -C fault init -q
     printf '# A filter whose parenthesis is not closed.\n[.[] | select(.kind == $kind)\n' >fault/fault.jq
     ! lint_jq fault 2>/dev/null || die "a jq program that does not compile, fault/fault.jq, passed"
+    ;;
+awk)
+    lint_awk "$src"
+    mkdir fault
+    git -C fault init -q
+    printf '# A rule whose brace is not closed.\n$1 == "x" { count++\n' >fault/fault.awk
+    ! lint_awk fault 2>/dev/null || die "an awk program that does not compile, fault/fault.awk, passed"
     ;;
 code-map)
     map_names_files "$src" "$src/MAINTAINING.md"
