@@ -1,63 +1,16 @@
 # SPDX-License-Identifier: MIT
 # letter_codes_check_static_pie(VARIABLE): caches VARIABLE true when the toolchain links a static
-# position-independent program with -static-pie: one that the link accepts and that names no dynamic loader
-# (no PT_INTERP program header). A driver that takes -static-pie but links dynamically (GCC 12 for riscv64,
-# whose start files the C library has) makes such a program, which would not run on its own.
-
-# letter_codes_elf_number(HEX OFFSET SIZE BIG VARIABLE): the SIZE-byte number at OFFSET in HEX, the bytes of an
-# ELF file as file(READ ... HEX) gives them, big-endian if BIG.
-function(letter_codes_elf_number hex offset size big variable)
-    set(number "")
-    math(EXPR last "${size} - 1")
-    foreach(byte RANGE ${last})
-        math(EXPR at "(${offset} + ${byte}) * 2")
-        string(SUBSTRING "${hex}" ${at} 2 digits)
-        if(big)
-            string(APPEND number "${digits}")
-        else()
-            string(PREPEND number "${digits}")
-        endif()
-    endforeach()
-    math(EXPR number "0x${number}")
-    set(${variable} ${number} PARENT_SCOPE)
-endfunction()
-
-# letter_codes_elf_interpreter(PROGRAM VARIABLE): VARIABLE true when the ELF program PROGRAM names a dynamic
-# loader. The ELF header gives the class (1 for 32 bits, 2 for 64) and byte order (2 big-endian), then where
-# the program headers are, their size and number; each begins with its 4-byte type, 3 for the dynamic loader.
-function(letter_codes_elf_interpreter program variable)
-    file(READ "${program}" header LIMIT 64 HEX)
-    if(NOT header MATCHES "^7f454c46")
-        message(FATAL_ERROR "letter-codes: ${program} is not an ELF file")
-    endif()
-    string(SUBSTRING "${header}" 8 2 class)
-    string(SUBSTRING "${header}" 10 2 order)
-    string(COMPARE EQUAL "${order}" 02 big)
-    if(class STREQUAL 02)
-        set(fields 32 8 54 56)
-    else()
-        set(fields 28 4 42 44)
-    endif()
-    list(GET fields 0 phoff_at)
-    list(GET fields 1 phoff_size)
-    list(GET fields 2 phentsize_at)
-    list(GET fields 3 phnum_at)
-    letter_codes_elf_number("${header}" ${phoff_at} ${phoff_size} ${big} phoff)
-    letter_codes_elf_number("${header}" ${phentsize_at} 2 ${big} phentsize)
-    letter_codes_elf_number("${header}" ${phnum_at} 2 ${big} phnum)
-    math(EXPR size "${phentsize} * ${phnum}")
-    file(READ "${program}" headers OFFSET ${phoff} LIMIT ${size} HEX)
-    set(result FALSE)
-    math(EXPR last "${phnum} - 1")
-    foreach(index RANGE ${last})
-        math(EXPR at "${index} * ${phentsize}")
-        letter_codes_elf_number("${headers}" ${at} 4 ${big} type)
-        if(type EQUAL 3)
-            set(result TRUE)
-        endif()
-    endforeach()
-    set(${variable} ${result} PARENT_SCOPE)
-endfunction()
+# position-independent program with -static-pie: one that the link accepts and that cmake/elf-facts.cmake,
+# the one reader of ELF programs, finds static-pie (see letter_codes_elf_linkage there). A driver that takes
+# -static-pie but links dynamically (GCC 12 for riscv64, whose start files the C library has) makes one that
+# names a dynamic loader, which would not run on its own.
+#
+# The program is read by the toolchain's readelf, CMAKE_READELF, which CMake 3.25 finds with the compiler;
+# CMake 3.22 (Ubuntu 22.04's) may leave it unset, and then readelf is looked for by the toolchain's prefix
+# (aarch64-linux-gnu-readelf, say), as readelf and as llvm-readelf. A toolchain with none of them (a bare
+# cross compiler without binutils) links plainly static, saying why: its program is not read by hand here, so
+# that the build, the tools and the checks share one reading of what static-pie is.
+include("${CMAKE_CURRENT_LIST_DIR}/elf-facts.cmake")
 
 function(letter_codes_check_static_pie variable)
     if(DEFINED CACHE{${variable}})
@@ -71,17 +24,32 @@ function(letter_codes_check_static_pie variable)
         LINK_OPTIONS -static-pie COPY_FILE "${dir}/program")
     set(linked ${LETTER_CODES_STATIC_PIE_LINKED})
     unset(LETTER_CODES_STATIC_PIE_LINKED CACHE)
-    set(result FALSE)
-    if(linked)
-        letter_codes_elf_interpreter("${dir}/program" interpreter)
-        if(NOT interpreter)
-            set(result TRUE)
-        endif()
+    set(readelf "${CMAKE_READELF}")
+    if(NOT readelf)
+        # The compiler's prefix: aarch64-linux-gnu- of aarch64-linux-gnu-g++-12, none of g++.
+        get_filename_component(compiler "${CMAKE_CXX_COMPILER}" NAME)
+        string(REGEX MATCH "^(.*-)?(g|c|clang)\\+\\+(-[0-9.]+)?(\\.exe)?$" compiler "${compiler}")
+        find_program(LETTER_CODES_READELF NAMES ${CMAKE_MATCH_1}readelf readelf llvm-readelf)
+        set(readelf "${LETTER_CODES_READELF}")
     endif()
-    if(result)
-        message(STATUS "letter-codes: the toolchain links static-pie programs")
+    set(result FALSE)
+    if(NOT linked)
+        message(STATUS "letter-codes: the toolchain links no static-pie program")
+    elseif(NOT readelf)
+        message(STATUS "letter-codes: no readelf to read the toolchain's programs with (CMAKE_READELF): static, "
+            "not static-pie")
     else()
-        message(STATUS "letter-codes: the toolchain links no static-pie program that runs on its own")
+        letter_codes_elf_facts("${dir}/program" "${readelf}" elf)
+        if(elf_error)
+            message(FATAL_ERROR "letter-codes: ${elf_error}")
+        endif()
+        if(elf_linkage STREQUAL "static-pie")
+            set(result TRUE)
+            message(STATUS "letter-codes: the toolchain links static-pie programs")
+        else()
+            message(STATUS "letter-codes: the toolchain links no static-pie program that runs on its own: "
+                "${elf_linkage}, interpreter [${elf_interpreter}], needs [${elf_needed}]")
+        endif()
     endif()
     set(${variable} ${result} CACHE INTERNAL "Whether the toolchain links static-pie programs")
 endfunction()

@@ -11,13 +11,14 @@
 #   ELF TREE MACHINE ORDER LINKAGE  TREE's program is for MACHINE (as readelf -h names it), ORDER
 #                     (little or big) endian, and dynamic, needing libc.so.6 alone, or static: no
 #                     library, no interpreter, GNU_RELRO, static-pie exactly where linked -static-pie
-#                     (as elf-facts.sh reads them)
+#                     (as cmake/elf-facts.cmake reads them)
 #   COMPILE TREE REGEX...  TREE's compile command of main.cpp matches each REGEX; one that starts
 #   LINK TREE REGEX...     with ! must not match; LINK reads the link command (its flags and libraries,
 #                     from the CMake file API's codemodel, which each CONFIGURE of a tree -B asks for)
 # A failed CONFIGURE or RUN, or a FAILS that passed, ends the run, but for the SHOWS after it. Every fault is
 # named at the end.
 cmake_minimum_required(VERSION 3.20)
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/elf-facts.cmake")
 set(keywords CONFIGURE RUN FAILS SHOWS WINE EMULATOR ELF COMPILE LINK)
 set(steps 0)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -175,18 +176,12 @@ foreach(index RANGE 1 ${steps})
     elseif(step STREQUAL "ELF")
         list(POP_FRONT arguments tree machine order linkage)
         set(program "${tree}/letter-codes")
-        execute_process(COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/elf-facts.sh" "${program}"
-            OUTPUT_VARIABLE facts ERROR_VARIABLE facts RESULT_VARIABLE status)
-        if(NOT status EQUAL 0)
-            list(APPEND faults "readelf cannot read ${program}: ${facts}")
+        find_program(readelf readelf NO_CACHE REQUIRED)
+        letter_codes_elf_facts("${program}" "${readelf}" elf)
+        if(elf_error)
+            list(APPEND faults "${elf_error}")
             continue()
         endif()
-        # Each fact NAME: VALUE in elf_NAME.
-        string(REGEX MATCHALL "[^\n]+" facts "${facts}")
-        foreach(fact IN LISTS facts)
-            string(REGEX REPLACE ":.*" "" name "${fact}")
-            string(REGEX REPLACE "^[^:]*: ?" "" elf_${name} "${fact}")
-        endforeach()
         tree_command(link LINK "${tree}")
         set(static_linkage static)
         if(" ${link} " MATCHES " -static-pie ")
@@ -195,7 +190,7 @@ foreach(index RANGE 1 ${steps})
         if(NOT elf_machine STREQUAL machine)
             list(APPEND faults "${program} is not for ${machine}: its machine is ${elf_machine}")
         endif()
-        if(NOT "${elf_byte-order}" STREQUAL order)
+        if(NOT "${elf_byte_order}" STREQUAL order)
             list(APPEND faults "${program} is not ${order} endian")
         endif()
         if(linkage STREQUAL "dynamic" AND NOT elf_needed STREQUAL "libc.so.6")

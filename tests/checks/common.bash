@@ -8,16 +8,6 @@
 # line ends (see tests/same-table.sh, which the program's own tests use too).
 same_table() { sh "$letter_codes_top/tests/same-table.sh" "$@"; }
 
-# elf_fact PROGRAM NAME: the fact NAME of the ELF program PROGRAM, as tests/checks/elf-facts.sh names and
-# reads them (machine, class, byte-order, type, linkage, interpreter, needed, relro); fails, with
-# readelf's message, where PROGRAM is no ELF program.
-elf_fact() {
-    local facts
-    facts=$(sh "$letter_codes_top/tests/checks/elf-facts.sh" "$1" 2>&1) || { echo "$facts" >&2 && return 1; }
-    awk -v name="$2" 'index($0, name ": ") == 1 { print substr($0, length(name) + 3); found = 1 }
-        END { if (!found) { print "elf-facts.sh names no fact " name > "/dev/stderr"; exit 1 } }' <<<"$facts"
-}
-
 # fedora_rpm_macros CMAKE CTEST SKIP-IS-FAILURE: sets the caller's fedora_macros, rpmbuild's options that build
 # an rpm build file of PACKAGING.md's steps here: Debian's rpm has none of Fedora's CMake macros, so they are
 # defined as Fedora's do what they do, with CMAKE and CTEST, and LETTER_CODES_SKIP_IS_FAILURE=SKIP-IS-FAILURE.

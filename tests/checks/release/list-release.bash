@@ -70,25 +70,33 @@ msi_tables() {
     done
 }
 
+# elf_program PROGRAM: what the ELF program PROGRAM is, as elf_facts reads it: its class, byte order, type
+# and machine; how it is linked, what it needs and whether it keeps its symbols; and its hardening.
+elf_program() {
+    local facts name stripped=stripped hardening
+    facts=$(elf_facts "$1") || return
+    local -A fact=()
+    for name in class byte-order type machine linkage needed symbols stack relro properties bind-now; do
+        fact[$name]=$(fact_value "$name" <<<"$facts") || return
+    done
+    [ "${fact[symbols]}" = no ] || stripped="not stripped"
+    echo "    ${fact[class]}, ${fact[byte-order]} endian, ${fact[type]}, ${fact[machine]}"
+    echo "    linking: ${fact[linkage]}, needs ${fact[needed]:-nothing}, $stripped"
+    hardening=${fact[stack]:+, GNU_STACK ${fact[stack]}}
+    [ "${fact[relro]}" = no ] || hardening+=", GNU_RELRO"
+    hardening+=${fact[properties]:+, ${fact[properties]}}
+    if [ "${fact[bind-now]}" = yes ]; then hardening+=", BIND_NOW"; else hardening+=", no BIND_NOW"; fi
+    echo "    hardening: ${hardening#, }"
+}
+
 # programs FOLDER: the ELF or PE headers of each program in FOLDER.
 programs() {
-    local file headers
+    local file
     find "$1" -type f | sort | while read -r file; do
         case $(head -c 4 "$file" | od -An -tx1 | tr -d ' ') in
         7f454c46)
-            headers=$(readelf -hlndSW "$file")
             echo "  program ${file#"$1"/}"
-            sed -n 's/^ *\(Class\|Data\|Type\|Machine\): *\(2.s complement, \)\?//p' <<<"$headers" |
-                paste -sd, | sed 's/^/    /; s/,/, /g'
-            awk 'function add(bit) { bits = bits (bits == "" ? "" : ", ") bit }
-                /^ *INTERP/ { interp = 1 } /\(NEEDED\)/ { needed = needed " " $NF } /^ *DYNAMIC/ { dynamic = 1 }
-                /^ *GNU_RELRO/ { add("GNU_RELRO") } /^ *GNU_STACK/ { add("GNU_STACK " $(NF - 1)) }
-                /BIND_NOW|FLAGS.* NOW/ { now = 1 } /\] \.symtab / { symtab = 1 }
-                properties && /^\t/ { sub(/^\t */, ""); add($0); next } { properties = 0 }
-                /Properties:/ { sub(/.*Properties: */, ""); add($0); properties = 1 }
-                END { print "    linking: " (interp ? "dynamic" : dynamic ? "static-pie" : "static") ", " \
-                        (needed ? "needs" needed : "needs nothing") ", " (symtab ? "not stripped" : "stripped")
-                    add(now ? "BIND_NOW" : "no BIND_NOW"); print "    hardening:", bits }' <<<"$headers"
+            elf_program "$file"
             ;;
         4d5a*)
             echo "  program ${file#"$1"/}"
