@@ -6,6 +6,7 @@
 # tree where packaging-generator.cmake found the tools: sorted by name, owned by 0:0, modes 0644 and
 # 0755, every time the chosen date, gzip without a name or time, zip times in UTC without extra fields.
 cmake_policy(VERSION 3.20)
+include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-shared.cmake)
 set(epoch ${CPACK_LETTER_CODES_EPOCH})
 # Not the builder's defaults for the tools.
 foreach(variable IN ITEMS TAR_OPTIONS GZIP ZIPOPT ZIP)
@@ -23,10 +24,11 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         # CPack 3.25 ends it with an empty line, CPack 4 does not.
         string(REGEX REPLACE "\n+$" "\n" control "${control}")
         string(REGEX REPLACE "^/" "" top "${CPACK_PACKAGING_INSTALL_PREFIX}")
-        letter_codes_run(find ${top} -type f -printf "%s\\n")
-        string(REGEX MATCHALL "[0-9]+" sizes "${run_output}")
-        letter_codes_run(find ${top} -type d)
-        string(REGEX MATCHALL "[^\n]+" folders "${run_output}")
+        letter_codes_run(IN ${stage} REMOVING ${package} OUTPUT_VARIABLE files
+            RUN find ${top} -type f -printf "%s\\n")
+        string(REGEX MATCHALL "[0-9]+" sizes "${files}")
+        letter_codes_run(IN ${stage} REMOVING ${package} OUTPUT_VARIABLE folders RUN find ${top} -type d)
+        string(REGEX MATCHALL "[^\n]+" folders "${folders}")
         list(LENGTH folders kib)
         foreach(size IN LISTS sizes)
             math(EXPR kib "${kib} + (${size} + 1023) / 1024")
@@ -43,23 +45,25 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         string(REGEX REPLACE "([][*?])" "[\\1]" stage_pattern "${stage}")
         file(GLOB parts "${stage_pattern}/control.tar.*" "${stage_pattern}/data.tar.*")
         file(REMOVE ${stage}/control ${stage}/debian-binary ${parts})
-        letter_codes_run(chmod -R a=rX,u+w DEBIAN)
-        letter_codes_run(find DEBIAN -exec touch -h -d @${epoch} {} +)
+        letter_codes_run(IN ${stage} REMOVING ${package} RUN chmod -R a=rX,u+w DEBIAN)
+        letter_codes_run(IN ${stage} REMOVING ${package} RUN find DEBIAN -exec touch -h -d @${epoch} {} +)
         # The staged tree's own folder too, changed above: it is the data archive's "./".
-        letter_codes_run(touch -d @${epoch} .)
-        letter_codes_run(${CPACK_LETTER_CODES_DPKG_DEB} --root-owner-group -Zxz -z9 --build ${stage} ${package})
+        letter_codes_run(IN ${stage} REMOVING ${package} RUN touch -d @${epoch} .)
+        letter_codes_run(IN ${stage} REMOVING ${package}
+            RUN ${CPACK_LETTER_CODES_DPKG_DEB} --root-owner-group -Zxz -z9 --build ${stage} ${package})
     elseif(CPACK_LETTER_CODES_TAR AND package MATCHES "^(.*\\.tar)\\.gz$")
         set(tar ${CMAKE_MATCH_1})
         set(stage ${CPACK_TOPLEVEL_DIRECTORY})
         file(REMOVE ${package})
-        letter_codes_run(${CPACK_LETTER_CODES_TAR} --create --file=${tar} --format=gnu --sort=name
-            --owner=0 --group=0 --numeric-owner --mode=a=rX,u+w --mtime=@${epoch} ${CPACK_PACKAGE_FILE_NAME})
-        letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${tar})
+        letter_codes_run(IN ${stage} REMOVING ${package}
+            RUN ${CPACK_LETTER_CODES_TAR} --create --file=${tar} --format=gnu --sort=name --owner=0 --group=0
+                --numeric-owner --mode=a=rX,u+w --mtime=@${epoch} ${CPACK_PACKAGE_FILE_NAME})
+        letter_codes_run(IN ${stage} REMOVING ${package} RUN ${CPACK_LETTER_CODES_GZIP} -9n ${tar})
     elseif(CPACK_LETTER_CODES_ZIP AND package MATCHES "\\.zip$")
         # cmake/packaging-stage.cmake gave the staged files their modes and times; zip takes them, in this order.
         set(stage ${CPACK_TOPLEVEL_DIRECTORY})
         file(REMOVE ${package})
-        letter_codes_run(find ${CPACK_PACKAGE_FILE_NAME}
+        letter_codes_run(IN ${stage} REMOVING ${package} RUN find ${CPACK_PACKAGE_FILE_NAME}
             COMMAND sort
             COMMAND ${CPACK_LETTER_CODES_ZIP} -q -X -9 ${package} -@)
     endif()

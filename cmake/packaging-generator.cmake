@@ -3,6 +3,7 @@
 # package carries, finds the tools the other packaging scripts run, reads what the build found linked into the
 # program, and writes the .rpm's changelog.
 include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-date.cmake)
+include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-shared.cmake)
 
 if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
     message(FATAL_ERROR "letter-codes: the source archive is made by tools/make-release, with git archive of the "
@@ -75,52 +76,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     find_program(CPACK_LETTER_CODES_DPKG_DEB dpkg-deb REQUIRED NO_CMAKE_SYSTEM_PATH)
 endif()
 
-# letter_codes_json_indexes(JSON KEY VARIABLE): the indexes of the array KEY of JSON, a list.
-function(letter_codes_json_indexes json key variable)
-    string(JSON count LENGTH "${json}" ${key})
-    set(indexes "")
-    if(count GREATER 0)
-        math(EXPR last "${count} - 1")
-        foreach(index RANGE ${last})
-            list(APPEND indexes ${index})
-        endforeach()
-    endif()
-    set(${variable} "${indexes}" PARENT_SCOPE)
-endfunction()
-
-# letter_codes_component(INDEX), also for packaging-stage.cmake: sets a variable for each field of the
-# component INDEX (of CPACK_LETTER_CODES_COMPONENT_INDEXES), named as the field: component, version, licence,
-# package, package_version, source, source_version.
-macro(letter_codes_component index)
-    letter_codes_json_indexes("${CPACK_LETTER_CODES_COMPONENTS_JSON}" "components;${index}" component_members)
-    foreach(component_member IN LISTS component_members)
-        string(JSON component_field MEMBER "${CPACK_LETTER_CODES_COMPONENTS_JSON}" components ${index}
-            ${component_member})
-        string(JSON ${component_field} GET "${CPACK_LETTER_CODES_COMPONENTS_JSON}" components ${index}
-            ${component_field})
-    endforeach()
-endmacro()
-
-# letter_codes_check_components(JSON [WHY]), also for packaging-stage.cmake, after cpack's build and install:
-# JSON, CPACK_LETTER_CODES_COMPONENTS_FILE's text as cpack read it, is that of the program's last link, or cpack
-# stops, saying WHY, by default that the tree was not built since.
-function(letter_codes_check_components json)
-    set(why "build the tree (cmake --build) before packing it.")
-    if(ARGC GREATER 1)
-        set(why "${ARGV1}")
-    endif()
-    string(JSON map GET "${json}" map)
-    string(JSON map_sha256 GET "${json}" map_sha256)
-    set(linked_sha256 "")
-    if(EXISTS "${map}")
-        file(SHA256 "${map}" linked_sha256)
-    endif()
-    if(NOT linked_sha256 STREQUAL map_sha256)
-        message(FATAL_ERROR "letter-codes: ${CPACK_LETTER_CODES_COMPONENTS_FILE} is not that of the program's last "
-            "link, whose map is ${map}: ${why}")
-    endif()
-endfunction()
-
 # The libraries linked into the program, as the build wrote them after its link (cmake/components.cmake): the
 # .rpm's licences, the bundled(NAME) it provides and its %license files, the .deb's Built-Using (glibc's
 # source) and, in packaging-stage.cmake, the copyright paragraphs and notes. A tree whose program was not
@@ -137,7 +92,7 @@ function(letter_codes_read_components)
                 "program: build the tree (cmake --build) before packing it.")
         endif()
         file(READ "${file}" json)
-        letter_codes_check_components("${json}")
+        letter_codes_check_components("${json}" "${file}" "build the tree (cmake --build) before packing it.")
         string(JSON bundled GET "${json}" bundled)
         letter_codes_json_indexes("${json}" bundled_files names)
         foreach(index IN LISTS names)
@@ -145,9 +100,8 @@ function(letter_codes_read_components)
             list(APPEND bundled_files "${name}")
         endforeach()
         letter_codes_json_indexes("${json}" components indexes)
-        set(CPACK_LETTER_CODES_COMPONENTS_JSON "${json}")
         foreach(index IN LISTS indexes)
-            letter_codes_component(${index})
+            letter_codes_component("${json}" ${index})
             list(APPEND licences "${licence}")
             list(APPEND provides "bundled(${component}) = ${version}")
             if(component STREQUAL "glibc")
@@ -188,16 +142,3 @@ if(CPACK_GENERATOR STREQUAL "RPM")
 elseif(CPACK_GENERATOR STREQUAL "DEB")
     string(TIMESTAMP CPACK_LETTER_CODES_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 endif()
-
-# letter_codes_run(COMMAND...), for packaging-stage.cmake and packaging-archive.cmake: runs COMMAND (or a
-# pipe, COMMAND... COMMAND...) in ${stage}, or fails with the tools' message, leaving no ${package} that was
-# not written here, where CPack would still copy it.
-macro(letter_codes_run)
-    execute_process(COMMAND ${ARGN} RESULTS_VARIABLE run_statuses
-        OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error WORKING_DIRECTORY ${stage})
-    if(NOT run_statuses MATCHES "^0(;0)*$")
-        file(REMOVE ${package})
-        list(JOIN ARGN " " run_command)
-        message(FATAL_ERROR "letter-codes: ${run_command} failed (${run_statuses}):\n${run_error}")
-    endif()
-endmacro()

@@ -4,6 +4,7 @@
 # overrides, for a program that bundles libraries what it says of them), then gives every file the modes and
 # the time that the package records, whatever the builder's umask and clock.
 cmake_policy(VERSION 3.20)
+include(${CPACK_LETTER_CODES_MODULE_DIR}/packaging-shared.cmake)
 set(stage ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
 set(prefix ${stage}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(docdir ${prefix}/share/doc/${CPACK_PACKAGE_NAME})
@@ -11,12 +12,12 @@ set(ENV{LC_ALL} C)
 unset(ENV{GZIP})
 # The libraries named are still those of the program, which cpack's own build may have linked again.
 if(CPACK_LETTER_CODES_COMPONENTS_JSON)
-    letter_codes_check_components("${CPACK_LETTER_CODES_COMPONENTS_JSON}"
+    letter_codes_check_components("${CPACK_LETTER_CODES_COMPONENTS_JSON}" "${CPACK_LETTER_CODES_COMPONENTS_FILE}"
         "cpack's own build linked the program again after cpack had read it: run cpack again.")
 endif()
 
 if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
-    letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${prefix}/share/man/man1/letter-codes.1)
+    letter_codes_run(IN ${stage} RUN ${CPACK_LETTER_CODES_GZIP} -9n ${prefix}/share/man/man1/letter-codes.1)
 endif()
 
 # LICENSE (taken from the source, as the install may have left it out: LETTER_CODES_INSTALL_LICENSE), the
@@ -56,7 +57,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     set(files "")
     set(licences "License: Expat\n${licence}")
     foreach(index IN LISTS CPACK_LETTER_CODES_COMPONENT_INDEXES)
-        letter_codes_component(${index})
+        letter_codes_component("${CPACK_LETTER_CODES_COMPONENTS_JSON}" ${index})
         string(REGEX REPLACE "(\\.0)?-or-later" "+" name "${licence}")
         string(REGEX REPLACE " WITH (.*)" " with \\1 exception" name "${name}")
         # The component's own notices: Debian's copyright file of the package it came from, as it is.
@@ -116,7 +117,7 @@ ${licences}")
 
  -- ${CPACK_PACKAGE_CONTACT}  ${CPACK_LETTER_CODES_DEB_DATE}
 ")
-    letter_codes_run(${CPACK_LETTER_CODES_GZIP} -9n ${changelog})
+    letter_codes_run(IN ${stage} RUN ${CPACK_LETTER_CODES_GZIP} -9n ${changelog})
 
     if(CPACK_LETTER_CODES_LINTIAN_TAG)
         file(WRITE ${prefix}/share/lintian/overrides/${CPACK_PACKAGE_NAME}
@@ -131,7 +132,7 @@ endif()
 if(CPACK_LETTER_CODES_SIGN)
     file(GLOB_RECURSE programs "${stage}/*.exe")
     foreach(program IN LISTS programs)
-        letter_codes_run(${CPACK_LETTER_CODES_SIGN} ${program})
+        letter_codes_run(IN ${stage} RUN ${CPACK_LETTER_CODES_SIGN} ${program})
     endforeach()
 endif()
 
@@ -140,12 +141,12 @@ endif()
 # zip would take an odd second up to the next even one: there the date is rounded down to an even second,
 # never later than the release's.
 if(CMAKE_HOST_UNIX)
-    letter_codes_run(chmod -R a=rX,u+w ${stage})
+    letter_codes_run(IN ${stage} RUN chmod -R a=rX,u+w ${stage})
     if(CPACK_GENERATOR STREQUAL "ZIP")
         math(EXPR even "${CPACK_LETTER_CODES_EPOCH} / 2 * 2")
         set(ENV{SOURCE_DATE_EPOCH} ${even})
     endif()
     string(TIMESTAMP stamp "%Y%m%d%H%M.%S" UTC)
     set(ENV{SOURCE_DATE_EPOCH} ${CPACK_LETTER_CODES_EPOCH})
-    letter_codes_run(find ${stage} -exec touch -h -t ${stamp} {} +)
+    letter_codes_run(IN ${stage} RUN find ${stage} -exec touch -h -t ${stamp} {} +)
 endif()
