@@ -136,7 +136,10 @@ function(letter_codes_sysroot_package sysroot regex variable)
     set(${variable} "" PARENT_SCOPE)
 endfunction()
 
-# letter_codes_package_of(FILE VARIABLE): the line of FILE's Debian package, as the sysroot's file has it.
+include("${CMAKE_CURRENT_LIST_DIR}/package-of.cmake")
+
+# letter_codes_package_of(FILE VARIABLE): the line of FILE's Debian package, as the sysroot's file has it, or
+# for a file of this system as dpkg knows it (cmake/package-of.cmake).
 function(letter_codes_package_of file variable)
     set(in_sysroot FALSE)
     if(CMAKE_SYSROOT)
@@ -150,12 +153,8 @@ function(letter_codes_package_of file variable)
             message(FATAL_ERROR "letter-codes: ${CMAKE_SYSROOT}/letter-codes-sysroot.txt names no libc6-dev")
         endif()
     else()
-        execute_process(COMMAND "${LETTER_CODES_DPKG_QUERY}" -S "${file}" OUTPUT_VARIABLE owner ERROR_QUIET)
-        string(REGEX REPLACE ":? .*" "" owner "${owner}")
-        execute_process(COMMAND "${LETTER_CODES_DPKG_QUERY}" -W
-            "-f=\${Package}:\${Architecture}\t\${Version}\t\${source:Package}\t\${source:Version}" "${owner}"
-            OUTPUT_VARIABLE row RESULT_VARIABLE status ERROR_QUIET)
-        if(NOT owner OR NOT status EQUAL 0)
+        letter_codes_dpkg_package_of("${file}" "${LETTER_CODES_DPKG_QUERY}" row)
+        if(NOT row)
             message(FATAL_ERROR "letter-codes: no Debian package holds ${file}, which the program links")
         endif()
     endif()

@@ -5,7 +5,8 @@
 # shellcheck source=tests/checks/release/lib.bash
 . "$(dirname "$0")/lib.bash"
 
-# files_as_held: package_owners, which the record and owners read, on a table of this machine's files, each
+# files_as_held: package_owners, which the record and owners read, and cmake/package-of.cmake, which the
+# build reads, on a table of this machine's files, each
 # with the packages it must give: the C library's libc.so.6 by the name its package gives it and by its /usr
 # twin, a link of no package (one made here, and /usr/bin/awk, an alternative) by the file it leads to, a
 # diverted file by packages that dpkg has, and a file of no package, or a link to one, by none.
@@ -29,6 +30,10 @@ files_as_held() {
     while IFS=$'\t' read -r file want; do
         got=$(package_owners "$file")
         [ "$got" = "$file"$'\t'"$want" ] || { echo "$file: package_owners gives \"$got\", not \"$want\""; status=1; }
+        # The build's own lookup (cmake/components.cmake's), by the same rule: the package, its architecture aside.
+        got=$(cmake -DFILE="$file" -P "$letter_codes_top/cmake/package-of.cmake" 2>/dev/null) || got=
+        got=${got%%$'\t'*}
+        [ "${got%:*}" = "${want%:*}" ] || { echo "$file: package-of.cmake gives \"$got\", not \"$want\""; status=1; }
     done <"$lookup/table"
     # A diverted file: the package that diverts it among those given, and nothing that is no package.
     read -r _ _ diverted _ _ _ diverter < <(dpkg-divert --list | grep -m 1 '^diversion of .* by ') || true
