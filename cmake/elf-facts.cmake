@@ -19,6 +19,7 @@
 #   stack         the flags of its GNU_STACK segment (RW, RWE), empty for none
 #   properties    its GNU property notes (x86 ISA needed: x86-64-baseline, ...), separated by ", "
 #   symbols       yes where it keeps a symbol table (.symtab: not stripped), else no
+cmake_policy(VERSION 3.20)
 set(letter_codes_elf_fact_names machine class byte-order type linkage interpreter needed relro bind-now stack
     properties symbols)
 
