@@ -6,7 +6,8 @@
 # PROJECT_BINARY_DIR/letter-codes-components.json, for packaging (cmake/packaging-generator.cmake, at cpack
 # time) and tools/release-record:
 #   components     a component an object: component, version (upstream), licence (SPDX), package
-#                  (Debian's, PACKAGE:ARCH), package_version, source (Debian's source package), source_version
+#                  (Debian's, PACKAGE:ARCH), package_version, source (Debian's source package), source_version,
+#                  holder (its copyright holders, by its source package in cmake/component-holders.txt)
 #   bundled        the folder letter-codes-bundled/, which holds a note on them (COMPONENTS), their Debian
 #                  copyright files (COMPONENT.copyright) and licence texts
 #   bundled_files  the names of those files
@@ -64,7 +65,8 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     add_custom_command(OUTPUT "${letter_codes_components_file}" VERBATIM
         COMMAND "${CMAKE_COMMAND}" "-Dmap=${PROJECT_BINARY_DIR}/letter-codes.map"
             "-Dcomponents_file=${letter_codes_components_file}" ${passed} -P "${CMAKE_CURRENT_LIST_FILE}"
-        DEPENDS letter-codes "${CMAKE_CURRENT_LIST_FILE}"
+        DEPENDS letter-codes "${CMAKE_CURRENT_LIST_FILE}" "${CMAKE_CURRENT_LIST_DIR}/package-of.cmake"
+            "${CMAKE_CURRENT_LIST_DIR}/component-holders.txt"
         COMMENT "Finding the libraries linked into letter-codes")
     add_custom_target(letter-codes-components ALL DEPENDS "${letter_codes_components_file}")
     return()
@@ -92,7 +94,7 @@ function(letter_codes_json_strings items variable)
 endfunction()
 
 # The names of a component's fields, in the order its tab-separated line below holds them.
-set(letter_codes_component_fields component version licence package package_version source source_version)
+set(letter_codes_component_fields component version licence package package_version source source_version holder)
 
 # letter_codes_read_component(LINE): sets a variable of each field's name to that field of the component LINE.
 function(letter_codes_read_component line)
@@ -159,6 +161,38 @@ function(letter_codes_package_of file variable)
         endif()
     endif()
     set(${variable} "${row}" PARENT_SCOPE)
+endfunction()
+
+# letter_codes_holder_of(SOURCE VARIABLE): the copyright holders of what the Debian source package SOURCE gives,
+# as cmake/component-holders.txt names them by its columns source and holder; stops where it names none.
+function(letter_codes_holder_of source variable)
+    set(table "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/component-holders.txt")
+    file(STRINGS "${table}" rows REGEX "^[^# ]")
+    # The first row names the columns; the last of them is the rest of the line, which may hold spaces.
+    list(POP_FRONT rows header)
+    string(REGEX MATCHALL "[^ ]+" columns "${header}")
+    list(FIND columns source source_index)
+    list(FIND columns holder holder_index)
+    list(LENGTH columns count)
+    math(EXPR last "${count} - 1")
+    if(source_index LESS 0 OR NOT holder_index EQUAL last)
+        message(FATAL_ERROR "letter-codes: ${table} has no column source, or holder is not its last")
+    endif()
+    string(REPEAT "([^ ]+) +" ${last} pattern)
+    math(EXPR source_index "${source_index} + 1")
+    foreach(row IN LISTS rows)
+        if(NOT row MATCHES "^${pattern}(.+)$")
+            message(FATAL_ERROR "letter-codes: ${table}: a line without its ${count} columns: ${row}")
+        endif()
+        set(sources "${CMAKE_MATCH_${source_index}}")
+        set(holder "${CMAKE_MATCH_${count}}")
+        if(source MATCHES "^(${sources})$")
+            set(${variable} "${holder}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "letter-codes: no copyright holder of the source package ${source}, which the program "
+        "links, is in ${table}: add its row, from its Debian copyright file")
 endfunction()
 
 # letter_codes_source_note(NOTE): appends to the variable NOTE, for each component under a copyleft licence
@@ -238,14 +272,22 @@ function(letter_codes_write_components)
     endforeach()
     list(REMOVE_DUPLICATES lines)
     list(SORT lines)
+    # Each with its copyright holders, by its source package.
+    set(held "")
+    foreach(line IN LISTS lines)
+        letter_codes_read_component("${line}")
+        letter_codes_holder_of("${source}" holder)
+        list(APPEND held "${line}\t${holder}")
+    endforeach()
+    set(lines "${held}")
 
     # The note, each component's copyright file as Debian ships it, and the texts of the licences.
     set(note "This program is linked statically. Besides its own code (MIT, see LICENSE) it holds:\n")
     set(copies "")
     foreach(line IN LISTS lines)
         letter_codes_read_component("${line}")
-        string(APPEND note "\n  ${component} ${version}, ${licence}\n    from Debian's ${package} "
-            "${package_version}, of the source package ${source} ${source_version}\n")
+        string(APPEND note "\n  ${component} ${version}, ${licence}\n    Copyright ${holder}\n    from Debian's "
+            "${package} ${package_version}, of the source package ${source} ${source_version}\n")
         string(REGEX REPLACE ":.*" "" package "${package}")
         set(copyright "/usr/share/doc/${package}/copyright")
         if(CMAKE_SYSROOT)

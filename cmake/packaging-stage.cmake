@@ -57,13 +57,18 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     set(files "")
     set(licences "License: Expat\n${licence}")
     foreach(index IN LISTS CPACK_LETTER_CODES_COMPONENT_INDEXES)
+        set(holder "")
         letter_codes_component("${CPACK_LETTER_CODES_COMPONENTS_JSON}" ${index})
+        if(NOT holder)
+            message(FATAL_ERROR "letter-codes: ${CPACK_LETTER_CODES_COMPONENTS_FILE} names no copyright holder of "
+                "${component}: build the tree again (cmake --build) before packing it.")
+        endif()
         string(REGEX REPLACE "(\\.0)?-or-later" "+" name "${licence}")
         string(REGEX REPLACE " WITH (.*)" " with \\1 exception" name "${name}")
         # The component's own notices: Debian's copyright file of the package it came from, as it is.
         file(READ "${CPACK_LETTER_CODES_BUNDLED}/${component}.copyright" notices)
         letter_codes_dep5("${notices}" notices)
-        string(APPEND files "\nFiles: ${component}/*\nCopyright: Free Software Foundation, Inc. and others\n"
+        string(APPEND files "\nFiles: ${component}/*\nCopyright: ${holder}\n"
             "License: ${name}\nComment: ${component} ${version}, linked into usr/bin/letter-codes, from\n"
             " Debian's ${package} ${package_version},\n of the source package ${source} ${source_version}.\n"
             " Its own notices follow, as Debian's copyright file of ${package} has them.\n .\n${notices}")

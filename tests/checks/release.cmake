@@ -4,7 +4,8 @@
 # run alone, makes it first), "rebuild" among them, which makes it again
 # from its record, "msi", which installs its .msi under Wine, and "signed",
 # which makes it again with its Windows files signed; "lookups" tries the shared lookups on tables of cases,
-# "revisions" what a package revision reads and writes; the last four make their own.
+# "revisions" what a package revision reads and writes, "holders" builds a static program whose table of
+# copyright holders gives glibc another; the last four make their own.
 set(emulators "")
 foreach(target IN LISTS letter_codes_targets)
     if(target MATCHES "^linux-")
@@ -26,7 +27,7 @@ foreach(check IN ITEMS listing files packages apt provenance rebuild msi signed)
         "${CMAKE_COMMAND}" "${letter_codes_checks_dir}/release-make")
     set_tests_properties(letter-codes-release-${check} PROPERTIES FIXTURES_REQUIRED letter-codes-release)
 endforeach()
-foreach(check IN ITEMS lookups revisions refusals reproducible cpack repositories)
+foreach(check IN ITEMS lookups revisions holders refusals reproducible cpack repositories)
     letter_codes_add_check(release-${check} release ${letter_codes_no_flags} bash "${release_checks}/${check}.bash"
         "${CMAKE_COMMAND}")
 endforeach()
