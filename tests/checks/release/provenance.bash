@@ -129,14 +129,30 @@ record_of_release() {
         { echo "the SPDX document was not created at $3"; status=1; }
     return "$status"
 }
+# fallbacks_recorded RECORD: the record's Sysroot-Fallbacks give, for each processor whose C library the lock
+# takes from Debian 12, the lock's reason.
+fallbacks_recorded() {
+    local status=0 target arch why
+    while IFS=$'\t' read -r target arch; do
+        why=$(release_lock "$arch" package why | awk -F'\t' '$1 ~ /^libc6-dev/ { print $2; exit }')
+        case $why in "" | -) continue ;; esac
+        if ! record_items "$1" Sysroot-Fallbacks | grep "^$target: " | grep -qF -- "$why"; then
+            echo "the record's Sysroot-Fallbacks do not give $target's reason, as the lock does: $why"
+            status=1
+        fi
+    done < <(release_targets linux target deb-arch)
+    return "$status"
+}
 # ran_files TRACE: the files of this machine (not of the release's own trees) that the release ran or read,
 # as TRACE, strace's record of every process, shows them, but those of the tests (ctest and what it starts,
 # and Wine, whose server the release stops at its end, and which runs for nothing but the tests):
-# "run FILE" for a program, "read FILE" for any other, each by its name and by the file it leads to. A
+# "run FILE" for a program, "read FILE" for any other, each by its name and by the file it leads to, and
+# "header FILE" for a file of an include/ folder that a compile of the program (a process that read the
+# unpacked source's main.cpp, $name/main.cpp) read. A
 # process is known by its id and by how many processes of that id had ended before it; a call that another
 # process's line interrupts ("<unfinished ...>") ends on a line of its own ("<... NAME resumed>").
 ran_files() {
-    awk '{ pid = $1; self = pid "." ended[pid]; done = / = [0-9]+( .*)?$/ }
+    awk -v program="/$name/main.cpp" '{ pid = $1; self = pid "." ended[pid]; done = / = [0-9]+( .*)?$/ }
         / \+\+\+ (exited|killed) / { ended[pid]++; next }
         / (clone3?|v?fork)\(|<\.\.\. (clone3?|v?fork) resumed>/ { if (done) parent[$NF "." ended[$NF]] = self; next }
         /<\.\.\. (execve|openat) resumed>/ { if (done && pid in pending) event = pending[pid]; delete pending[pid] }
@@ -146,11 +162,13 @@ ran_files() {
             if (/<unfinished \.\.\.>$/) pending[pid] = kind " " call; else if (done) event = kind " " call }
         event != "" { split(event, e, " "); event = ""
             if (e[2] ~ /^\/(usr|bin|sbin|lib)/) files[++n] = self " " e[1] " " e[2]
+            if (e[1] == "read" && substr(e[2], length(e[2]) - length(program) + 1) == program) compiles[self] = 1
             if (e[1] == "run" && e[2] ~ /\/(ctest|wine(server)?(64)?(-preloader)?)$/) test[self] = 1 }
         # The line of a process may come before the line of its parent that names it: the tree is known at the end.
         END { for (i = 1; i <= n; i++) { split(files[i], f, " ")
                 for (p = f[1]; p != "" && !(p in test); p = parent[p]) {}
-                if (p == "") print f[2], f[3] } }' "$1" | sort -u | while read -r kind file; do
+                if (p == "") print f[2], f[3]
+                if (p == "" && f[1] in compiles && f[2] == "read" && f[3] ~ /\/include\//) print "header", f[3] } }' "$1" | sort -u | while read -r kind file; do
         if [ -f "$file" ]; then printf '%s %s\n' "$kind" "$file" "$kind" "$(realpath "$file")"; fi
     done | sort -u
 }
@@ -165,7 +183,7 @@ owners() {
             "$1" -
 }
 # tools_ran RECORD TRACE: the record names the package of every program that the release ran, but in its
-# tests, and no package of which nothing was run or read.
+# tests, and of every header that the program's compile read, and no package of which nothing was run or read.
 tools_ran() {
     local status=0 package file
     [ -s "$scratch/ran" ] || { ran_files "$2" >"$scratch/ran-files" && owners "$scratch/ran-files" | sort -u >"$scratch/ran"; }
@@ -174,6 +192,11 @@ tools_ran() {
         echo "ran but not in the record: $package ($file)"
         status=1
     done < <(awk '$2 == "run"' "$scratch/ran" | sort -u -k1,1 | join -v 1 - "$scratch/recorded")
+    grep -q '^[^ ]* header ' "$scratch/ran" || { echo "the trace shows no header that the program's compile read"; status=1; }
+    while read -r package _ file; do
+        echo "a header of the program's compile, but not in the record: $package ($file)"
+        status=1
+    done < <(awk '$2 == "header"' "$scratch/ran" | sort -u -k1,1 | join -v 1 - "$scratch/recorded")
     while read -r package; do
         echo "in the record but neither run nor read: $package"
         status=1
@@ -194,6 +217,7 @@ verification_codes "$dist" || fault "the SPDX document's verification codes are 
 program_licences "$dist" || fault "the SPDX document's licences are wrong (above)"
 component_origins "$dist" || fault "the SPDX document's components are not where they came from (above)"
 record_of_release "$dist" "$commit" "$fixture_epoch" || fault "the build record is not that of the release (above)"
+fallbacks_recorded "$dist/$name.buildinfo" || fault "the build record does not say why processors fall back (above)"
 tools_ran "$dist/$name.buildinfo" "$trace" || fault "the build record does not name what ran (above)"
 # Each shown a bad input: a program given the checksum of its package; one SPDXID twice; a verification
 # code of the files' SHA-1s unsorted; a program of "MIT" alone; the commit's time in the record.
@@ -229,4 +253,16 @@ sed -e '/^ gzip:/d' -e 's/^ zlib1g:.*/ zz-not-run:amd64 (= 1),/' "$dist/$name.bu
 seen_to_fail "a record without gzip" "ran but not in the record: gzip" tools_ran missing.buildinfo "$trace"
 seen_to_fail "a record of a package that did not run" "in the record but neither run nor read: zz-not-run" \
     tools_ran missing.buildinfo "$trace"
+# A record whose fallbacks lost their reasons (each cut after the processor's Debian release).
+if [ "$(release_lock "" why | grep -cvx -- -)" = 0 ]; then
+    not_tried "the lock takes no processor's C library from Debian 12: no reason to record"
+fi
+sed '/^Sysroot-Fallbacks:/,/^[^ ]/s/^\( [^:]*: Debian [0-9]*\).*/\1/' "$dist/$name.buildinfo" >reasonless.buildinfo
+seen_to_fail "a record whose Sysroot-Fallbacks give no reasons" "do not give linux-.*'s reason" \
+    fallbacks_recorded reasonless.buildinfo
+# A record without the package of a header that the program's compile read.
+header_package=$(awk '$2 == "header" { print $1; exit }' "$scratch/ran")
+sed "/^ $header_package:/d" "$dist/$name.buildinfo" >headerless.buildinfo
+seen_to_fail "a record without $header_package, whose header the program's compile read" \
+    "a header of the program's compile, but not in the record: $header_package " tools_ran headerless.buildinfo "$trace"
 finish
