@@ -21,6 +21,8 @@ packs() {
     (cd "$tree" && env "$@" bash -c 'umask "$0" && exec "$@"' "${mask:-022}" cpack -G "$generators" -B "$out") \
         >"$out.log" 2>&1 || { cat "$out.log"; fault "cpack -G $generators in $tree failed (above)"; }
 }
+# packs_plainly TREE OUT: cpack -G ZIP in TREE, into OUT, its output on stdout.
+packs_plainly() { (cd "$scratch/$1" && cpack -G ZIP -B "$2"); }
 mkdir "$scratch/bsdtar"
 ln -s "$(command -v bsdtar)" "$scratch/bsdtar/tar"
 windows_toolchain=$(release_targets windows toolchain | head -n 1)
@@ -96,6 +98,13 @@ for deb in "$scratch/native [1]-packages"/*.deb; do
 done
 packs windows windows-later ZIP SOURCE_DATE_EPOCH=1600000000
 seen_to_fail "a zip of another date" "differs: $name" same_files "$scratch/windows-1" "$scratch/windows-later"
+# A tree whose link map is no longer the one its components were written from (as after a link whose
+# components step did not run) is refused, and no package is left.
+map=$(jq -r .map "$scratch/windows/letter-codes-components.json")
+echo "linked again" >>"$map"
+seen_to_fail "a tree whose link map changed since its components were written" "that of the program's last link" \
+    packs_plainly windows "$scratch/relinked"
+[ -z "$(find "$scratch/relinked" -maxdepth 1 -type f 2>/dev/null)" ] || fault "cpack left packages of the relinked tree"
 if (cd "$scratch/native" && cpack --config CPackSourceConfig.cmake) >source.log 2>&1 ||
     ! grep -q tools/make-release source.log; then
     fault "cpack --config CPackSourceConfig.cmake did not refuse, pointing at tools/make-release: $(cat source.log)"
