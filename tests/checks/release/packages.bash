@@ -62,7 +62,7 @@ rpm_provides() {
 while IFS=$'\t' read -r deb_arch rpm_arch; do
     built_using=$(dpkg-deb -f "$dist/letter-codes_${version}_$deb_arch.deb" Built-Using)
     bundled_glibc "$(rpm_provides "$dist/$name-1.$rpm_arch.rpm")" "$built_using" ||
-        fault "$name-1.$rpm_arch.rpm: (above)"
+        fault "$name-1.$rpm_arch.rpm: its bundled(glibc) is not the upstream version of the glibc inside (above)"
 done < <(release_targets linux deb-arch rpm-arch)
 # This machine's .rpm, its bundled(glibc) given the Debian revision that its .deb's Built-Using names.
 own_built_using=$(dpkg-deb -f "${own[0]}" Built-Using)
