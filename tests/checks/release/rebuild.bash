@@ -49,9 +49,10 @@ sums_signed() {
     summed_files "$1" | (cd "$1" && xargs -d '\n' sha256sum --) >"$scratch/sums" && mv "$scratch/sums" "$1/SHA256SUMS"
     GNUPGHOME=$2 gpg --batch --quiet --yes --armor --detach-sign "$1/SHA256SUMS"
 }
-# signed_copy COPY: the release signed by signer: its repositories, key files and SHA256SUMS.
+# signed_copy COPY [FROM]: FROM (by default the release) in COPY, signed by signer: its repositories, key files
+# and SHA256SUMS.
 signed_copy() {
-    rm -rf "$1" && cp -r "$dist" "$1"
+    [ "${2:-}" = "$1" ] || { rm -rf "$1" && cp -r "${2:-$dist}" "$1"; }
     (GNUPGHOME=$scratch/signer LETTER_CODES_SIGNING_KEY=$signer sign_repositories "$1" "$HOME")
     sums_signed "$1" "$scratch/signer"
 }
@@ -147,6 +148,29 @@ if rebuild "$relocked" || ! grep -q "lock is cmake/release-lock.txt (sha256 .*),
     grep -q 'making the release' "$relocked.log"; then
     fault "a record naming another lock than its commit's was not refused before the build: $(cat "$relocked.log")"
 fi
+# A record whose sysroot packages are not the lock's (one version changed) is refused before the build,
+# naming the package at both versions, in a copy signed throughout as a published release is, its .rpms too:
+# its signatures are taken.
+garbled=$scratch/garbled
+rm -rf "$garbled" && cp -r "$dist" "$garbled"
+IFS=$'\t' read -r package package_version < <(record_items "$dist/$name.buildinfo" Sysroot-Packages |
+    sed -n '1s/^\(.*\) (= \(.*\))$/\1\t\2/p')
+sed -i "/^Sysroot-Packages:/,/^[^ ]/s/^ $package (= $package_version)/ $package (= $package_version~garbled)/" \
+    "$garbled/$name.buildinfo"
+GNUPGHOME=$scratch/signer SOURCE_DATE_EPOCH=$fixture_epoch rpm_sign "$HOME" "$signer" "$garbled"/*.rpm \
+    "$garbled"/rpm/*.rpm || fault "the garbled copy's .rpms were not signed"
+signed_copy "$garbled" "$garbled"
+GNUPGHOME=$scratch/signer gpgconf --kill all
+rebuild_options=()
+if rebuild "$garbled" || ! grep -q 'the repositories and the .rpms are signed by the listed key' "$garbled.log" ||
+    ! grep -qxF "only in the record: $package=$package_version~garbled" "$garbled.log" ||
+    ! grep -qxF "only in the lock: $package=$package_version" "$garbled.log" || grep -q 'making the release' "$garbled.log"; then
+    fault "a signed copy whose record's Sysroot-Packages name $package $package_version~garbled, not the lock's" \
+        "$package_version, was not taken as signed and refused before the build, naming both: $(cat "$garbled.log")"
+else
+    echo "refused a record of $package $package_version~garbled: $(grep -m 1 'only in the record' "$garbled.log")"
+fi
+rebuild_options=(--unsigned)
 # A sysroot is made of the revisions the lock names, though the archive offers a newer one: for a processor
 # that the release took Debian 12's C library for, its libc6-dev at the next older revision that this machine's
 # apt (of Debian 12) lists, with that .deb's SHA-256, in a copy of the tools and their tables.
