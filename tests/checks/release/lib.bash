@@ -107,6 +107,12 @@ same_files() {
     done
     return "$status"
 }
+# readable_by_all DIST: every folder of DIST is 0755, every file 0644, whatever the builder's umask.
+readable_by_all() {
+    local wrong
+    wrong=$(find "$1" \( -type d ! -perm 0755 -o -type f ! -perm 0644 -o ! -type d ! -type f \) -printf '%m %P\n')
+    [ -z "$wrong" ] || { echo "not 0755 folders and 0644 files:" && echo "$wrong" && return 1; }
+}
 # other_builder: sets "namespace" and "as", which run COMMAND as another user in a mount namespace of its own:
 #   "${namespace[@]}" sh -c "$enter_path"' && exec "$@"' "$scratch/enter" "$scratch/unentered" "${as[@]}" COMMAND...
 # As root, that user is 65534 (nobody), and in the namespace each folder on PATH, or above it, that others
@@ -142,13 +148,14 @@ enter_path='mount -t tmpfs tmpfs "$0" && i=0 && tops= && while IFS= read -r fold
         fi
         chmod o+x "$folder" || exit
     done <"$1" && shift'
-# throwaway_key GNUPGHOME NAME [PASSPHRASE]: the fingerprint of a new signing key in GNUPGHOME, a new folder,
-# with PASSPHRASE (without one if none is given).
+# throwaway_key GNUPGHOME NAME [PASSPHRASE]: the fingerprint of a new signing key in GNUPGHOME (a new folder, or
+# one of an earlier throwaway key), named NAME, with PASSPHRASE (without one if none is given).
 throwaway_key() {
-    mkdir -m 700 "$1" &&
+    { [ -d "$1" ] || mkdir -m 700 "$1"; } &&
         GNUPGHOME=$1 gpg --batch --quiet --pinentry-mode loopback --passphrase "${3:-}" \
             --quick-gen-key "$2 <check@localhost>" ed25519 sign never 2>/dev/null &&
-        GNUPGHOME=$1 gpg --list-keys --with-colons 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+        GNUPGHOME=$1 gpg --list-keys --with-colons "=$2 <check@localhost>" 2>/dev/null |
+        awk -F: '$1 == "fpr" { print $10; exit }'
 }
 # debian_archive: the address of Debian's archive, from this machine's apt sources: the first whose suite has
 # no "-".

@@ -22,6 +22,9 @@ for suite in "${suites[@]}"; do
         echo "$status" >"debootstrap-$suite.status"
     ) &
 done
+# The key named is not gpg's default one: the keyring holds another secret key, made first, with which gpg
+# signs where no key is named.
+decoy=$(throwaway_key "$scratch/gnupg" "gpg's default key")
 key=$(throwaway_key "$scratch/gnupg" "letter-codes check")
 other_key=$(throwaway_key "$scratch/other-gnupg" "someone else")
 signing=(GNUPGHOME="$scratch/gnupg" LETTER_CODES_SIGNING_KEY="$key" LETTER_CODES_RELEASE_KEYS="$(listed_keys "$key")")
@@ -182,10 +185,15 @@ other-signer SHA256SUMS.asc is no good signature by a listed key
 CASES
 done
 
-# The revision signed again as if a week and a day ago: its Valid-Until is past.
+# The revision signed again as if a week and a day ago: its Valid-Until is past. The repositories are signed
+# again, and made again below, under umask 077: their files are readable by all all the same.
+# shellcheck disable=SC2016 # expanded by that bash
+under_umask_077=(bash -c 'umask 077 && exec "$@"' bash)
 cp -a second stale
 (export "${signing[@]}" LETTER_CODES_REPOSITORY_DATE=$(($(date +%s) - 8 * 24 * 3600)) &&
-    "$top/tools/resign-repositories" stale) >stale.log 2>&1 || { cat stale.log; fault "resign-repositories failed (above)"; }
+    "${under_umask_077[@]}" "$top/tools/resign-repositories" stale) >stale.log 2>&1 ||
+    { cat stale.log; fault "resign-repositories failed (above)"; }
+readable_by_all stale || fault "resign-repositories under umask 077 left files not readable by all (above)"
 # A key file without the listed key.
 mkdir -p unlisted/apt
 GNUPGHOME=$scratch/other-gnupg gpg --armor --export "$other_key" >unlisted/apt/letter-codes.asc
@@ -208,8 +216,28 @@ rm -r no-source/apt no-source/rpm
 first_signed=$(date -u -d "$(sed -n 's/^Date: //p' first/apt/dists/stable/Release)" +%s)
 env PATH="$scratch/no-source:$PATH" SOURCE_DATE_EPOCH="$released_at" LETTER_CODES_REPOSITORY_DATE="$first_signed" \
     "${signing[@]}" \
-    "$scratch/$name/tools/make-repositories" no-source "$HOME" >no-source.log 2>&1 ||
+    "${under_umask_077[@]}" "$scratch/$name/tools/make-repositories" no-source "$HOME" >no-source.log 2>&1 ||
     { cat no-source.log; die "the repositories without letter-codes' source were not made (above)"; }
+readable_by_all no-source || fault "make-repositories under umask 077 left files not readable by all (above)"
+# signed_by_key DIST: DIST's signatures, SHA256SUMS.asc, apt's InRelease and Release.gpg and rpm's repomd.xml.asc,
+# are good ones by the key named (LETTER_CODES_SIGNING_KEY), not by gpg's default one (each .rpm's is checked
+# above, against the key file that the release carries).
+GNUPGHOME=$scratch/gnupg gpg --export "$key" >"$scratch/named.gpg"
+signed_by_key() {
+    local status=0 stable=$1/apt/dists/stable
+    verified_by "$scratch/named.gpg" "$1/SHA256SUMS.asc" "$1/SHA256SUMS" || status=1
+    verified_by "$scratch/named.gpg" "$stable/InRelease" || status=1
+    verified_by "$scratch/named.gpg" "$stable/Release.gpg" "$stable/Release" || status=1
+    verified_by "$scratch/named.gpg" "$1/rpm/repodata/repomd.xml.asc" "$1/rpm/repodata/repomd.xml" || status=1
+    return "$status"
+}
+for dist in first second stale; do
+    signed_by_key "$dist" || fault "the $dist release is not signed by the key named, $key (above)"
+done
+cp -a second defaulted
+GNUPGHOME=$scratch/gnupg gpg --batch --quiet --yes --clearsign --output defaulted/apt/dists/stable/InRelease \
+    defaulted/apt/dists/stable/Release
+seen_to_fail "an InRelease signed by gpg's default key, $decoy" "InRelease is no good signature" signed_by_key defaulted
 
 # The README's lines, the address of each repository made a file: address of the copy served.
 sources=$(markdown_block "$top/README.md" "$heading" "Types: deb")

@@ -86,12 +86,6 @@ if ! "${namespace[@]}" sh -c "$builder" "$scratch/enter" "$scratch/unentered" "$
 fi
 grep '^second builder' second.log
 same_files "$made/dist" "$src/dist" || fault "the second builder's release differs (above)"
-# readable_by_all DIST: every folder of DIST is 0755, every file 0644, whatever the builder's umask.
-readable_by_all() {
-    local wrong
-    wrong=$(find "$1" \( -type d ! -perm 0755 -o -type f ! -perm 0644 -o ! -type d ! -type f \) -printf '%m %P\n')
-    [ -z "$wrong" ] || { echo "not 0755 folders and 0644 files:" && echo "$wrong" && return 1; }
-}
 readable_by_all "$src/dist" || fault "the release made under umask 077 is not readable by all (above)"
 cp -r "$made/dist" private
 chmod 0600 "private/$name.buildinfo"
