@@ -109,6 +109,28 @@ if release "$made" LETTER_CODES_SYSROOT_VERSIONS=libc6-dev:amd64=2.41-1 || ! gre
     grep -q 'built, tested' "$made.log"; then
     fault "LETTER_CODES_SYSROOT_VERSIONS was not refused as retired: $(cat "$made.log")"
 fi
+# The C library's source is fetched once per release, into a folder that the targets share: one there whose
+# bytes changed since (one byte of its .debian.tar.xz, its size kept) is fetched again or refused, never taken.
+sysroot_tool=$made/tools/make-sysroot sources=$scratch/sources
+if ! "$sysroot_tool" --apt "$scratch/apt" >sources.log 2>&1 ||
+    ! "$sysroot_tool" --apt "$scratch/apt" "$(host deb-arch)" "$scratch/sysroot" >>sources.log 2>&1 ||
+    ! "$sysroot_tool" --apt "$scratch/apt" --source "$scratch/sysroot" "$sources" >>sources.log 2>&1; then
+    cat sources.log
+    die "the source of this machine's C library was not fetched (above)"
+fi
+changed=$(cd "$sources" && ls ./*.debian.tar.xz)
+changed=${changed#./}
+locked_sum=$(release_lock source package sha256 | awk -F'\t' -v file="$changed" '$1 == file { print $2; exit }')
+byte=$(od -An -tu1 -j 100 -N1 "$sources/$changed" | tr -d ' ')
+printf '%b' "\\0$(printf %o $(((byte + 1) % 256)))" | dd of="$sources/$changed" bs=1 seek=100 conv=notrunc status=none
+[ "$(sha256sum <"$sources/$changed" | cut -c1-64)" != "$locked_sum" ] || die "$changed was not changed"
+if "$sysroot_tool" --apt "$scratch/apt" --source "$scratch/sysroot" "$sources" >>sources.log 2>&1 &&
+    [ "$(sha256sum <"$sources/$changed" | cut -c1-64)" != "$locked_sum" ]; then
+    fault "make-sysroot --source took the cached $changed, whose bytes changed, without its checksum:" \
+        "its SHA-256 is not the lock's $locked_sum"
+else
+    echo "make-sysroot --source did not take the cached $changed whose bytes changed: $(tail -n 1 sources.log)"
+fi
 # A lock naming a revision that the archive lacks (one processor's libc6, its version given a suffix), and a
 # package that the archive gives as another file than the lock names (another processor's libc6-dev, its
 # SHA-256 all zeros), stops the release, naming each, and leaves no dist/. Neither changes what NEWS.md is
