@@ -124,12 +124,13 @@ locked_sum=$(release_lock source package sha256 | awk -F'\t' -v file="$changed" 
 byte=$(od -An -tu1 -j 100 -N1 "$sources/$changed" | tr -d ' ')
 printf '%b' "\\0$(printf %o $(((byte + 1) % 256)))" | dd of="$sources/$changed" bs=1 seek=100 conv=notrunc status=none
 [ "$(sha256sum <"$sources/$changed" | cut -c1-64)" != "$locked_sum" ] || die "$changed was not changed"
-if "$sysroot_tool" --apt "$scratch/apt" --source "$scratch/sysroot" "$sources" >>sources.log 2>&1 &&
-    [ "$(sha256sum <"$sources/$changed" | cut -c1-64)" != "$locked_sum" ]; then
+if ! "$sysroot_tool" --apt "$scratch/apt" --source "$scratch/sysroot" "$sources" >>sources.log 2>&1; then
+    echo "make-sysroot --source refused the cached $changed, whose bytes changed: $(tail -n 1 sources.log)"
+elif [ "$(sha256sum <"$sources/$changed" | cut -c1-64)" != "$locked_sum" ]; then
     fault "make-sysroot --source took the cached $changed, whose bytes changed, without its checksum:" \
         "its SHA-256 is not the lock's $locked_sum"
 else
-    echo "make-sysroot --source did not take the cached $changed whose bytes changed: $(tail -n 1 sources.log)"
+    echo "make-sysroot --source fetched the cached $changed, whose bytes changed, again"
 fi
 # A lock naming a revision that the archive lacks (one processor's libc6, its version given a suffix), and a
 # package that the archive gives as another file than the lock names (another processor's libc6-dev, its
