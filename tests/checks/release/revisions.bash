@@ -77,13 +77,33 @@ CASES
 # The entry of every processor's change says why each that falls back does so, and nothing of the lock's tool texts: the
 # reasons for falling back are in users' words.
 entry older-all lock >"$scratch/older-all.entry"
+# fallbacks: each Linux target and its reason in the lock ("-" for none), tab-separated.
+fallbacks() {
+    release_targets linux target deb-arch | while IFS=$'\t' read -r target arch; do
+        printf '%s\t%s\n' "$target" "$(release_lock "$arch" why | head -n 1)"
+    done
+}
 while IFS=$'\t' read -r target why; do
     [ "$why" = - ] && continue
     grep -qF "${target#linux-} links Debian" "$scratch/older-all.entry" ||
         fault "the entry does not say why ${target#linux-} falls back: $(cat "$scratch/older-all.entry")"
-done < <(release_targets linux target deb-arch | while IFS=$'\t' read -r target arch; do
-    printf '%s\t%s\n' "$target" "$(release_lock "$arch" why | head -n 1)"
-done)
+done < <(fallbacks)
+# reasons_given ENTRY: for each processor that falls back, ENTRY gives a reason after its "links Debian N's C
+# library:", whatever the words; else names the processor.
+reasons_given() {
+    local target why text status=0
+    text=$(tr -s ' \n' ' ' <"$1")
+    while IFS=$'\t' read -r target why; do
+        [ "$why" = - ] && continue
+        grep -qE -- "(^| )${target#linux-} links Debian [0-9]+'s C library: [^ .]" <<<"$text" ||
+            { echo "the entry gives no reason why ${target#linux-} falls back"; status=1; }
+    done < <(fallbacks)
+    return "$status"
+}
+reasons_given "$scratch/older-all.entry" || fault "the entry lacks reasons (above): $(cat "$scratch/older-all.entry")"
+tr -s ' \n' ' ' <"$scratch/older-all.entry" | sed -E "s/(links Debian [0-9]+'s C library):[^.]*\./\1./g" \
+    >"$scratch/reasonless.entry"
+seen_to_fail "an entry whose fallbacks give no reason" "the entry gives no reason why" reasons_given "$scratch/reasonless.entry"
 # in_users_words ENTRY: ENTRY carries none of a tool's words that a reason of the lock gives (an error of the
 # linker, an answer of the mirror); else shows them and fails.
 in_users_words() { ! grep -E 'collect2|ld terminated|Segmentation|404 Not Found|builder|g\+\+' "$1"; }
