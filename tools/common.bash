@@ -87,6 +87,12 @@ release_lock() {
     table_rows release-lock.txt "$arch" "$@"
 }
 
+# build_root_key: the SHA-256 of the lock's rows of the build root (deb-arch "root"), which name its packages,
+# versions and files: the build root's name in the cache (tools/build-root) and in the build record.
+build_root_key() {
+    release_lock root package version sha256 | sha256sum | cut -c1-64
+}
+
 # table_columns FILE COLUMN...: the named columns of each row of FILE, a table of tab-separated columns whose
 # first line names them, separated by tabs, read as release_targets' rows are. A column that FILE does not
 # have stops the caller, naming it.

@@ -21,6 +21,10 @@ made="${2:-$PWD}/work tree"
 trace="${2:-$PWD}/trace.txt"
 folder=$PWD
 find . -mindepth 1 -delete
+# The build root (tools/build-root) that every check's releases share, made once for the lock, in the checks'
+# build tree.
+export LETTER_CODES_ROOT_CACHE
+LETTER_CODES_ROOT_CACHE=$(dirname "$folder")/build-roots
 umask 022
 export LC_ALL=C TZ=UTC
 # Not in the folder, whose path may hold a space, which rpmbuild cannot take.
@@ -115,9 +119,10 @@ readable_by_all() {
 }
 # other_builder: sets "namespace" and "as", which run COMMAND as another user in a mount namespace of its own:
 #   "${namespace[@]}" sh -c "$enter_path"' && exec "$@"' "$scratch/enter" "$scratch/unentered" "${as[@]}" COMMAND...
-# As root, that user is 65534 (nobody), and in the namespace each folder on PATH, or above it, that others
-# may not enter (a home of mode 0700 holding the maintainer's own CMake, say) is made enterable by an overlay
-# on a tmpfs in "$scratch/enter", so that it runs the same tools; as a normal user, root of a user namespace.
+# As root, that user is 65534 (nobody), and in the namespace each folder on PATH or above it, or above the
+# checks' build root, that others may not enter (a home of mode 0700 holding the maintainer's own CMake, or
+# this clone, say) is made enterable by an overlay on a tmpfs in "$scratch/enter", so that it runs the same
+# tools in the same root; as a normal user, root of a user namespace.
 other_builder() {
     local entry part dir IFS=:
     as=() namespace=(unshare --mount --propagation private)
@@ -128,7 +133,7 @@ other_builder() {
         return
     fi
     as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    for entry in $PATH; do
+    for entry in $PATH:$LETTER_CODES_ROOT_CACHE; do
         dir=
         for part in ${entry//\//:}; do
             dir=$dir/$part

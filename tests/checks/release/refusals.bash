@@ -161,4 +161,34 @@ if release "$made" || [ -n "$(ls -A "$made/dist" 2>/dev/null)" ] ||
 fi
 cp "$made.log" lock.log
 git -C "$made" reset -q --hard HEAD~1
+# A lock whose build root row names another SHA-256, or a version the archive does not offer, stops the
+# root, naming the package, and makes none; a release of such a lock stops before any build, leaving no dist/.
+# locked_root_refused CASE PATTERN SED-SCRIPT: tools/build-root make, with the lock's rows edited by
+# SED-SCRIPT, fails, saying PATTERN.
+locked_root_refused() {
+    rm -rf "$scratch/refused" && work_tree_copy "$top" "$scratch/refused"
+    sed -i "$3" "$scratch/refused/cmake/release-lock.txt"
+    if "$scratch/refused/tools/build-root" make >"$1.log" 2>&1 || ! grep -q -e "$2" "$1.log"; then
+        fault "the build root of a lock with $1 was not refused, saying $2: $(tail -n 5 "$1.log")"
+    else
+        echo "refused $1: $(grep -m 1 -e "$2" "$1.log")"
+    fi
+}
+gzip_version=$(release_lock root package version | awk -F'\t' '$1 == "gzip:amd64" { print $2 }')
+sum=$(release_lock root package sha256 | awk -F'\t' '$1 == "gzip:amd64" { print $2 }')
+locked_root_refused another-sha256 "the archive's gzip:amd64 $gzip_version is not the file" \
+    "/^root  *gzip:amd64 /s/$sum/$(printf '%064d' 0)/"
+locked_root_refused an-unoffered-version "does not offer jq 0.0-0" \
+    '/^root  *jq:amd64 /s/^\(root  *jq:amd64  *\)[^ ]*/\10.0-0/'
+mkdir -p "$scratch/refused/dist"
+touch "$scratch/refused/dist/earlier"
+git -C "$scratch/refused" add -A
+GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost GIT_COMMITTER_NAME=letter-codes \
+    GIT_COMMITTER_EMAIL=letter-codes@localhost git -C "$scratch/refused" commit -q -m "a root the archive does not give"
+if release "$scratch/refused" || [ -n "$(ls -A "$scratch/refused/dist" 2>/dev/null)" ] ||
+    ! grep -q "does not offer jq 0.0-0" "$scratch/refused.log" || grep -q 'built, tested' "$scratch/refused.log"; then
+    fault "a release of a lock whose build root names jq 0.0-0 did not stop before any build, naming it," \
+        "leaving no dist/: $(tail -n 5 "$scratch/refused.log")"
+fi
+cp "$scratch/refused.log" root-lock.log
 finish
