@@ -131,6 +131,14 @@ release_rpms_signed() {
     if [ -n "${LETTER_CODES_SIGNING_KEY:-}" ]; then
         rpm_sign "$gpg_home" "$LETTER_CODES_SIGNING_KEY" "$@" ||
             die "rpmsign could not sign the .rpms with LETTER_CODES_SIGNING_KEY, $LETTER_CODES_SIGNING_KEY"
+        # The build root's rpm (Debian 13's, which checks through Sequoia) takes a signature dated ahead of this
+        # clock for one not yet valid: the .rpms of a release dated so (a commit made on a machine whose clock
+        # is ahead) are checked once that date has come (rpm -K, as the checks of the repositories do).
+        if [ "$SOURCE_DATE_EPOCH" -gt "$(date +%s)" ]; then
+            echo "${me:-letter-codes}: the .rpms are signed, dated $(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ)," \
+                "ahead of this clock: rpm checks their signatures from that time on"
+            return
+        fi
         key=$(mktemp)
         HOME=$gpg_home gpg --batch --armor --export "$LETTER_CODES_SIGNING_KEY" >"$key"
         rpm_signed "$key" "$@" || { rm -f "$key"; die "an .rpm was not signed (above)"; }

@@ -143,50 +143,61 @@ fallbacks_recorded() {
     done < <(release_targets linux target deb-arch)
     return "$status"
 }
-# ran_files TRACE: the files of this machine (not of the release's own trees) that the release ran or read,
+# ran_files TRACE: the files that the release ran or read in its build root (not of the release's own trees),
 # as TRACE, strace's record of every process, shows them, but those of the tests (ctest and what it starts,
-# and Wine, whose server the release stops at its end, and which runs for nothing but the tests):
-# "run FILE" for a program, "read FILE" for any other, each by its name and by the file it leads to, and
-# "header FILE" for a file of an include/ folder that a compile of the program (a process that read the
-# unpacked source's main.cpp, $name/main.cpp) read. A
+# and Wine, whose server the release stops at its end, and which runs for nothing but the tests): "run FILE"
+# for a program, "read FILE" for any other, and "header FILE" for a file of an include/ folder that a compile
+# of the program (a process that read the unpacked source's main.cpp, $name/main.cpp) read. In the root is
+# what a process did once it, or a process it was started from after that, ran chroot (tools/build-root run);
+# what ran before, on this machine, to make the root and fetch the indexes, made no file of the release. A
 # process is known by its id and by how many processes of that id had ended before it; a call that another
 # process's line interrupts ("<unfinished ...>") ends on a line of its own ("<... NAME resumed>").
 ran_files() {
-    awk -v program="/$name/main.cpp" '{ pid = $1; self = pid "." ended[pid]; done = / = [0-9]+( .*)?$/ }
+    awk -v program="/$name/main.cpp" 'function in_root(p, when) {
+            for (; p != ""; p = parent[p]) { if (p in chrooted && chrooted[p] <= when) return 1; when = born[p] }
+            return 0 }
+        { pid = $1; self = pid "." ended[pid]; done = / = [0-9]+( .*)?$/ }
         / \+\+\+ (exited|killed) / { ended[pid]++; next }
-        / (clone3?|v?fork)\(|<\.\.\. (clone3?|v?fork) resumed>/ { if (done) parent[$NF "." ended[$NF]] = self; next }
+        / (clone3?|v?fork)\(|<\.\.\. (clone3?|v?fork) resumed>/ {
+            # In a pid namespace, the new process is named in strace's own too (--pidns-translation).
+            if (done) { child = $NF
+                if (match($0, /\/\* [0-9]+ in strace.s PID NS \*\/$/)) { child = substr($0, RSTART + 3); sub(/ .*/, "", child) }
+                child = child "." ended[child]; parent[child] = self; born[child] = NR }; next }
         /<\.\.\. (execve|openat) resumed>/ { if (done && pid in pending) event = pending[pid]; delete pending[pid] }
         match($0, / (execve|openat)\((AT_FDCWD, )?"[^"]*"/) {
             call = substr($0, RSTART, RLENGTH); kind = call ~ /^ execve/ ? "run" : "read"
             sub(/^[^"]*"/, "", call); sub(/"$/, "", call)
             if (/<unfinished \.\.\.>$/) pending[pid] = kind " " call; else if (done) event = kind " " call }
         event != "" { split(event, e, " "); event = ""
-            if (e[2] ~ /^\/(usr|bin|sbin|lib)/) files[++n] = self " " e[1] " " e[2]
+            if (e[2] ~ /^\/(usr|bin|sbin|lib)/) { files[++n] = self " " e[1] " " e[2]; at[n] = NR }
             if (e[1] == "read" && substr(e[2], length(e[2]) - length(program) + 1) == program) compiles[self] = 1
+            if (e[1] == "run" && e[2] ~ /\/chroot$/ && !(self in chrooted)) chrooted[self] = NR
             if (e[1] == "run" && e[2] ~ /\/(ctest|wine(server)?(64)?(-preloader)?)$/) test[self] = 1 }
         # The line of a process may come before the line of its parent that names it: the tree is known at the end.
         END { for (i = 1; i <= n; i++) { split(files[i], f, " ")
                 for (p = f[1]; p != "" && !(p in test); p = parent[p]) {}
-                if (p == "") print f[2], f[3]
-                if (p == "" && f[1] in compiles && f[2] == "read" && f[3] ~ /\/include\//) print "header", f[3] } }' "$1" | sort -u | while read -r kind file; do
-        if [ -f "$file" ]; then printf '%s %s\n' "$kind" "$file" "$kind" "$(realpath "$file")"; fi
-    done | sort -u
+                if (p != "" || !in_root(f[1], at[i])) continue
+                print f[2], f[3]
+                if (f[1] in compiles && f[2] == "read" && f[3] ~ /\/include\//) print "header", f[3] } }' "$1" | sort -u
 }
-# owners KIND-FILE-LINES: each such line as "PACKAGE KIND FILE", for each package that holds the file
-# (package_owners), by its name without the architecture.
-owners() {
-    local files
-    mapfile -t files < <(cut -d' ' -f2- "$1" | sort -u)
-    package_owners "${files[@]}" |
-        awk -F'\t' 'NR == FNR { i = index($0, " "); kinds[substr($0, i + 1)] = kinds[substr($0, i + 1)] " " substr($0, 1, i - 1); next }
-            $2 != "" { sub(/:.*/, "", $2); k = split(kinds[$1], kind, " "); for (m = 1; m <= k; m++) print $2, kind[m], $1 }' \
-            "$1" -
+# build_root RECORD: the build root (tools/build-root) that RECORD's Build-Root names, in the checks' cache.
+build_root() {
+    local key
+    key=$(record_value "$1" Build-Root | sed -n 's/.*(sha256 \([0-9a-f]\{64\}\))$/\1/p')
+    [ -n "$key" ] || { echo "the build record names no Build-Root" >&2; return 1; }
+    echo "$LETTER_CODES_ROOT_CACHE/root-$key"
 }
 # tools_ran RECORD TRACE: the record names the package of every program that the release ran, but in its
 # tests, and of every header that the program's compile read, and no package of which nothing was run or read.
 tools_ran() {
-    local status=0 package file
-    [ -s "$scratch/ran" ] || { ran_files "$2" >"$scratch/ran-files" && owners "$scratch/ran-files" | sort -u >"$scratch/ran"; }
+    local status=0 package file root
+    # Each file's package, as the root's dpkg knows it (root-owners.bash, run in the root).
+    if [ ! -s "$scratch/ran" ]; then
+        ran_files "$2" >"$scratch/ran-files"
+        root=$(build_root "$1") || return
+        "$top/tools/build-root" run "$root" "$scratch" "$top" -- \
+            bash "$here/root-owners.bash" "$scratch/ran-files" "$scratch/ran" || return
+    fi
     record_items "$1" Installed-Build-Depends | sed 's/[: ].*//' | sort -u >"$scratch/recorded"
     while read -r package _ file; do
         echo "ran but not in the record: $package ($file)"

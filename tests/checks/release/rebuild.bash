@@ -109,8 +109,9 @@ summed "$scratch/other-commit"
 seen_to_fail "a record of another commit than the source archive's" "not the record's 0123456789abcdef" \
     rebuild_says "$scratch/other-commit" "$unpacked"
 # The rebuild itself, from the unpacked source archive, of a copy whose SHA256SUMS an attacker wrote again, by a
-# builder whose gzip is a copy of no package: it names the record's gzip, the changed .deb and the added file,
-# finds every other file the same, and keeps its work.
+# builder whose PATH finds a gzip of no package first: it names the changed .deb and the added file, finds
+# every other file the same, and keeps its work. Made in the build root, its record is the published one's:
+# the builder's gzip plays no part.
 published=$scratch/published
 tampered "$published"
 summed "$published"
@@ -121,12 +122,7 @@ log=$published.log
 grep -q "^rebuild-release: differs: $deb\$" "$log" || fault "the rebuild did not name $deb as differing"
 grep -q '^rebuild-release: only in the published release: added.txt$' "$log" ||
     fault "the rebuild did not name added.txt"
-if ! grep -q "^rebuild-release: only the published record has Installed-Build-Depends: gzip:" "$log" ||
-    ! grep -q "^rebuild-release: only the rebuild's record has Unpackaged-Build-Tools: gzip (sha256 " "$log"; then
-    fault "the rebuild did not name the gzip that differs from the record's"
-fi
-[ "$(grep -n 'record has' "$log" | head -n 1 | cut -d: -f1)" -lt "$(grep -n ': differs: ' "$log" | head -n 1 |
-    cut -d: -f1)" ] || fault "the rebuild named a file before the packages"
+! grep 'record has' "$log" || fault "the rebuild's record is not the published one's (above)"
 for file in $(cd "$dist" && ls ./*.deb ./*.rpm ./*.tar.gz ./*.zip); do
     file=${file#./}
     [ "$file" = "$deb" ] || grep -q "^rebuild-release: same: $file\$" "$log" ||
