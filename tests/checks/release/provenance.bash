@@ -159,7 +159,7 @@ ran_files() {
         { pid = $1; self = pid "." ended[pid]; done = / = [0-9]+( .*)?$/ }
         / \+\+\+ (exited|killed) / { ended[pid]++; next }
         / (clone3?|v?fork)\(|<\.\.\. (clone3?|v?fork) resumed>/ {
-            # In a pid namespace, the new process is named in strace's own too (--pidns-translation).
+            # In a pid namespace, the new process is named as strace sees it too (--pidns-translation).
             if (done) { child = $NF
                 if (match($0, /\/\* [0-9]+ in strace.s PID NS \*\/$/)) { child = substr($0, RSTART + 3); sub(/ .*/, "", child) }
                 child = child "." ended[child]; parent[child] = self; born[child] = NR }; next }

@@ -82,16 +82,19 @@ if (cd unpacked && bash -c "$release_command") >unpacked.log 2>&1 || ! grep -q '
     fault "a tree unpacked from a source archive was not refused as no clone: $(cat unpacked.log)"
 fi
 # A step of a target's build that ends by a signal and says nothing (a ctest stopped by SIGTERM) is named, with
-# the signal, in that target's log, and the release fails, leaving no dist/.
-mkdir "$scratch/stopped"
-printf '%s\n' '#!/bin/sh' 'kill -TERM $$' >"$scratch/stopped/ctest"
-chmod +x "$scratch/stopped/ctest"
-if release "$made" PATH="$scratch/stopped:$PATH" ||
+# the signal, in that target's log, and the release fails, leaving no dist/. The builder's PATH does not reach
+# the build, made in the build root: the tree itself holds a test that stops its ctest.
+# shellcheck disable=SC2016 # for the test's shell
+printf '\nadd_test(NAME stops-its-ctest COMMAND sh -c "kill -TERM $PPID")\n' >>"$made/tests/CMakeLists.txt"
+GIT_AUTHOR_NAME=letter-codes GIT_AUTHOR_EMAIL=letter-codes@localhost GIT_COMMITTER_NAME=letter-codes \
+    GIT_COMMITTER_EMAIL=letter-codes@localhost git -C "$made" commit -q -am "a test that stops its ctest"
+if release "$made" ||
     ! grep -q "make-release: line [0-9]*: ctest --test-dir .*: signal SIGTERM" "$made.log" ||
     ! grep -q "make-release: linux-.* failed, its build ended with" "$made.log" || [ -e "$made/dist" ]; then
     fault "a target whose ctest was stopped by SIGTERM was not named with its step and signal: $(tail -n 30 "$made.log")"
 fi
 cp "$made.log" stopped-ctest.log
+git -C "$made" reset -q --hard HEAD~1
 mkdir -p "$made/dist" "$scratch/interrupted"
 touch "$made/dist/earlier"
 (cd "$made" && TMPDIR=$scratch/interrupted exec bash -c "$release_command") >interrupted.log 2>&1 &
