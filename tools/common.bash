@@ -34,6 +34,34 @@ failed_command() {
     echo "${me:-letter-codes}: line $2: $3: $(ended "$1")" >&2
 }
 
+# forwarding_signals COMMAND...: COMMAND, run in the background and waited for until it ends, its status left
+# in forwarded_status (a failing return would be named by name_failures as this function's); a SIGINT or SIGTERM this shell gets goes on to it and to its children (unshare --fork ignores both
+# while it waits, but for its child), so that what it started ends as it would, cleaning up first.
+forwarding_signals() {
+    local pid status
+    "$@" &
+    pid=$!
+    # shellcheck disable=SC2064 # the command's id, now
+    trap "signal_process_and_children $pid TERM" TERM
+    # shellcheck disable=SC2064
+    trap "signal_process_and_children $pid INT" INT
+    while :; do
+        status=0
+        wait "$pid" || status=$?
+        kill -0 "$pid" 2>/dev/null || break
+    done
+    trap - INT TERM
+    # shellcheck disable=SC2034 # read by the caller
+    forwarded_status=$status
+}
+# signal_process_and_children PID SIGNAL: SIGNAL to PID and to each child of it.
+signal_process_and_children() {
+    local children
+    children=$(cat "/proc/$1/task/$1/children" 2>/dev/null) || children=''
+    # shellcheck disable=SC2086 # one id a word
+    kill "-$2" "$1" $children 2>/dev/null || true
+}
+
 # table_rows TABLE PATTERN COLUMN...: the named columns (as the first line of TABLE, a file of cmake/, or any
 # file given by its absolute path, that is no comment names them) of each row whose first column is all of
 # PATTERN, an awk pattern, separated by tabs. The table's columns are separated by spaces; the last is the rest

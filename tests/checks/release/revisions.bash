@@ -108,8 +108,10 @@ seen_to_fail "an entry whose fallbacks give no reason" "the entry gives no reaso
 # linker, an answer of the mirror); else shows them and fails.
 in_users_words() { ! grep -E 'collect2|ld terminated|Segmentation|404 Not Found|builder|g\+\+' "$1"; }
 in_users_words "$scratch/older-all.entry" || fault "the entry carries a tool's text (above)"
-sed 's/cannot link Debian 13.s libc.a/cannot link it: collect2: fatal error: ld terminated with signal 11/' \
-    "$scratch/older-all.entry" >"$scratch/planted.entry"
+# (The lock's reasons now name no linker's error: an entry is given one, as a fallback for a link would read.)
+{ cat "$scratch/older-all.entry"
+    echo "- riscv64 links Debian 12's C library: collect2: fatal error: ld terminated with signal 11."; } \
+    >"$scratch/planted.entry"
 seen_to_fail "an entry that carries the linker's error" "collect2" in_users_words "$scratch/planted.entry"
 # NEWS.md with the entry on top says what the lock gives, as the release wants it.
 { cat "$scratch/older-all.entry" && cat "$top/NEWS.md"; } >"$scratch/NEWS.md"
