@@ -57,7 +57,10 @@ revise revision.log "$revised_at" || { cat revision.log; die "$revision_command 
 mv "$made/dist" second
 revised=$version-2
 # Its entry says what changed, in the project's words.
-changed=$(git -C "$made" show HEAD:cmake/release-lock.txt | awk -v arch="$arch" '$1 == arch && $2 ~ /^libc6-dev/ { print $8; exit }')
+# (Read to its end: the lock, with the build root's rows, is more than a pipe holds, and git would be ended by
+# SIGPIPE.)
+changed=$(git -C "$made" show HEAD:cmake/release-lock.txt |
+    awk -v arch="$arch" '$1 == arch && $2 ~ /^libc6-dev/ && !found { print $8; found = 1 }')
 if ! awk '/^## / { if (seen++) exit } seen' "$made/NEWS.md" | tr -s ' \n' ' ' |
     grep -qF "Changed since the last release: glibc $glibc~older → $changed for $(host target | sed 's/^linux-//')."; then
     fault "the revision's NEWS entry does not say that glibc $glibc~older became $changed: $(sed -n '/^## /,/^## /p' "$made/NEWS.md")"
